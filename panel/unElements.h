@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class TBenchPanel;
+
+// The starting layout of one pair of switch positions.
+struct TBenchConfig {
+    std::string CaptionSuffix;
+    std::string DisplayText;
+    // Picture numbers of B11, B12, B13, B21, B22, B23, B3; 0 hides the board.
+    std::array<uint8_t, 7> BoardImage{};
+    uint32_t VisibleLamps = 0;  // bit i: kSwitchableLamps[i] shown
+    uint16_t LitLamps = 0;      // bit i: kStartLitLamps[i] lit at the start
+    uint16_t VisibleKeys = 0;   // bit i: kSwitchableKeys[i] shown
+    int MovedLampsTop = 0;      // 0: L134-L137 stay where they are
+};
+
+inline constexpr std::array<std::string_view, 7> kConfiguredBoards = {
+    "B11", "B12", "B13", "B21", "B22", "B23", "B3"};
+
+inline constexpr std::array<std::string_view, 32> kSwitchableLamps = {
+    "L115", "L116", "L117", "L121", "L122", "L123", "L124", "L125", "L126", "L127", "L131",
+    "L132", "L133", "L134", "L135", "L136", "L137", "L211", "L212", "L213", "L214", "L215",
+    "L221", "L222", "L223", "L224", "L225", "L226", "L227", "L231", "L232", "L233"};
+
+inline constexpr std::array<std::string_view, 12> kStartLitLamps = {
+    "L112", "L114", "L115", "L116", "L122", "L124", "L125", "L126", "L214", "L215", "L224", "L225"};
+
+inline constexpr std::array<std::string_view, 9> kSwitchableKeys = {
+    "K214", "K215", "K221", "K222", "K223", "K224", "K225", "K226", "K227"};
+
+// All 36 lamps, row by row; the order in which a configuration sets them.
+inline constexpr std::array<std::string_view, 36> kAllLamps = {
+    "L111", "L112", "L113", "L114", "L115", "L116", "L117", "L121", "L122",
+    "L123", "L124", "L125", "L126", "L127", "L131", "L132", "L133", "L134",
+    "L135", "L136", "L137", "L211", "L212", "L213", "L214", "L215", "L221",
+    "L222", "L223", "L224", "L225", "L226", "L227", "L231", "L232", "L233"};
+
+inline constexpr std::string_view kProductName = "Trevalon v1.0";
+
+// The record of a pair (code type 1..7, mode 1..3); an empty record for any other pair.
+TBenchConfig BenchConfigFor(int codeType, int mode);
+
+// Lays the panel out for the pair on S41 and S42 and restarts its experiment.
+void ConfigureBench(TBenchPanel& panel);
+
+// Start tags and visibility of every element (the window wires the events itself).
+void SetupElements(TBenchPanel& panel);
+
+// The key's name without its letter as a number: "K213" gives 213; 0 when that is no number.
+int KeyNumber(std::string_view keyName);
+
+// The picture an element shows for a tag, e.g. ("B12", 3) -> "B1_3", ("L115", 1) -> "L1".
+std::string PictureName(std::string_view elementName, int tag);
+
+enum class TMouseButton { Left, Right, Other };
+
+// What the mouse does to keys and switches; the window's event handlers call these.
+void PressKey(TBenchPanel& panel, std::string_view keyName);
+void ReleaseKey(TBenchPanel& panel, std::string_view keyName);
+void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton button);
