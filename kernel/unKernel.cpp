@@ -94,9 +94,10 @@ void Toggle(TBenchPanel& panel, const std::string& lamp) {
 }
 
 // The column of key 2gj when it belongs to row g and lies within the first `width` keys; else 0.
+// Compared before subtracting: a key number can be any int, and INT_MIN - 210 overflows.
 int KeyColumn(int key, int g, int width) {
-    const int j = key - (200 + g * 10);
-    return j >= 1 && j <= width ? j : 0;
+    const int first = 200 + g * 10 + 1;
+    return key >= first && key < first + width ? key - first + 1 : 0;
 }
 
 // A constant-weight row takes a key only while it does not give the word a third one.
