@@ -292,23 +292,40 @@ bool TBenchOracle::ButtonDown(TOracleButton button) const {
     return (buttons_ >> int(button) & 1u) != 0;
 }
 
+// While a button is down, the element pressed first takes every press and release (Qt's implicit
+// grab). A modal box takes the mouse from the main window: the releases still to come are lost,
+// and until all buttons are up a press goes to whatever is under the pointer. The window releases
+// a key whose press brought a box at once, and any key still down once the last button is up.
 TOracleReaction TBenchOracle::Press(TOracleButton button, int x, int y) {
     if (buttons_ == 0) grab_ = ElementAt(x, y);
     buttons_ |= 1u << int(button);
-    if (!MainEnabled() || grab_ == kOracleElementCount) return {};
-    const TOracleElement& receiver = Elements()[grab_];
-    if (receiver.kind == TKind::Key) return PressKey(receiver.name);
-    if (receiver.kind == TKind::Switch) PressSwitch(receiver.name, button);
-    return {};
+    const std::size_t receiver = grab_ != kOracleElementCount ? grab_ : ElementAt(x, y);
+    if (!MainEnabled() || receiver == kOracleElementCount) return {};
+    const TOracleElement& element = Elements()[receiver];
+    TOracleReaction reaction;
+    if (element.kind == TKind::Key) reaction = PressKey(element.name);
+    if (element.kind == TKind::Switch) PressSwitch(element.name, button);
+    if (!reaction.warnings.empty()) {
+        grab_ = kOracleElementCount;
+        if (element.kind == TKind::Key) ReleaseKey(element.name);
+    }
+    return reaction;
 }
 
 TOracleReaction TBenchOracle::Release(TOracleButton button) {
     buttons_ &= ~(1u << int(button));
     const std::size_t receiver = grab_;
     if (buttons_ == 0) grab_ = kOracleElementCount;
-    if (!MainEnabled() || receiver == kOracleElementCount) return {};
-    if (Elements()[receiver].kind == TKind::Key) return ReleaseKey(Elements()[receiver].name);
-    return {};
+    TOracleReaction reaction;
+    if (MainEnabled() && receiver != kOracleElementCount &&
+        Elements()[receiver].kind == TKind::Key) {
+        reaction = ReleaseKey(Elements()[receiver].name);
+        if (!reaction.warnings.empty()) grab_ = kOracleElementCount;
+    }
+    if (buttons_ == 0 && MainEnabled())
+        for (std::size_t e = 0; e < kOracleElementCount; ++e)
+            if (Elements()[e].kind == TKind::Key) tags_[e] = 0;
+    return reaction;
 }
 
 TOracleReaction TBenchOracle::PressKey(std::string_view key) {

@@ -96,7 +96,7 @@ class TBenchOracle {
     std::string display_;
     bool aboutOpen_ = false;
     unsigned buttons_ = 0;                    // bit per TOracleButton held down
-    std::size_t grab_ = kOracleElementCount;  // element that receives the mouse until all are up
+    std::size_t grab_ = kOracleElementCount;  // element that takes every press until all are up
 };
 
 // Text of the warning boxes and the display warning.

@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "Monkey.h"
 #include "PanelModel.h"
@@ -114,13 +115,19 @@ class TModelTarget final : public TMonkeyTarget {
     void Press(TOracleButton button, int x, int y) {
         if (buttons_ == 0) grab_ = ElementAt(x, y);
         buttons_ |= 1u << int(button);
-        if (aboutOpen_ || grab_.empty()) return;
-        if (grab_[0] == 'K') PressKey(*panel_, grab_);
-        if (grab_[0] == 'S')
-            PressSwitch(*panel_, grab_,
+        const std::string receiver = grab_.empty() ? ElementAt(x, y) : grab_;
+        if (aboutOpen_ || receiver.empty()) return;
+        const std::size_t boxes = reaction_.warnings.size();
+        if (receiver[0] == 'K') PressKey(*panel_, receiver);
+        if (receiver[0] == 'S')
+            PressSwitch(*panel_, receiver,
                         button == TOracleButton::Left    ? TMouseButton::Left
                         : button == TOracleButton::Right ? TMouseButton::Right
                                                          : TMouseButton::Other);
+        if (reaction_.warnings.size() != boxes) {  // a modal box took the mouse
+            grab_.clear();
+            if (receiver[0] == 'K') ReleaseKey(*panel_, receiver);
+        }
         Collect();
     }
 
@@ -128,9 +135,17 @@ class TModelTarget final : public TMonkeyTarget {
         buttons_ &= ~(1u << int(button));
         const std::string receiver = grab_;
         if (buttons_ == 0) grab_.clear();
-        if (aboutOpen_ || receiver.empty()) return;
-        if (receiver[0] == 'K') ReleaseKey(*panel_, receiver);
-        Collect();
+        if (aboutOpen_) return;
+        if (!receiver.empty() && receiver[0] == 'K') {
+            const std::size_t boxes = reaction_.warnings.size();
+            ReleaseKey(*panel_, receiver);
+            Collect();
+            if (reaction_.warnings.size() != boxes) grab_.clear();
+        }
+        if (buttons_ == 0)
+            for (const TElementPlace& place : kMainLayout)
+                if (place.kind == TElementKind::Key && model_->at(place.name).tag != 0)
+                    panel_->SetTag(place.name, 0);
     }
 
     // What the window does for the help and About actions.
@@ -157,6 +172,29 @@ TEST(ModelMonkey, BenchLogicAgreesWithTheOracleUnderRandomClicks) {
     const TStormResult result = RunStorms(target, seed, MonkeyEvents(100'000), 5'000, 60s);
     EXPECT_TRUE(result.passed) << result.report;
     RecordProperty("seed", std::to_string(seed));
+}
+
+// A storm that never reached a pair, a warning box or the About window would check nothing there.
+TEST(ModelMonkey, StormsReachEveryPairEveryBoxAndTheAboutWindow) {
+    std::mt19937_64 rng(MonkeySeed());
+    TBenchOracle oracle;
+    std::set<std::pair<int, int>> pairs;
+    std::set<std::string> boxes;
+    int aboutShown = 0, doubleClicks = 0;
+    for (int i = 0; i < 100'000; ++i) {
+        const TMonkeyEvent e = NextEvent(rng, oracle);
+        if (!Applicable(e, oracle)) continue;
+        doubleClicks += e.kind == TMonkeyEvent::TKind::DoubleClick;
+        const TOracleReaction r = ApplyToOracle(e, oracle);
+        boxes.insert(r.warnings.begin(), r.warnings.end());
+        aboutShown += r.aboutShown;
+        pairs.emplace(oracle.Tag("S41"), oracle.Tag("S42"));
+    }
+    EXPECT_EQ(pairs.size(), 21u);
+    EXPECT_EQ(boxes, (std::set<std::string>{std::string(kOracleRefusal),
+                                            std::string(kOracleHelpMissing)}));
+    EXPECT_GT(aboutShown, 0);
+    EXPECT_GT(doubleClicks, 0);
 }
 
 // Faults planted in the panel must be caught, and the sequence that shows them boiled down until
