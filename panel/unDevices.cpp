@@ -123,7 +123,7 @@ void DrawKey(QPainter& painter, bool pressed, bool withPlate) {
     painter.drawEllipse(c, 10.4, 10.4);
 
     // The black cap: raised with a bright sheen, or pushed into its dark hole.
-    const qreal radius = pressed ? 7.7 : 8.3;
+    const qreal radius = pressed ? 7.4 : 8.3;
     const QPointF cap = pressed ? c + QPointF(0.3, 0.6) : c;
     if (pressed) {
         painter.setPen(Qt::NoPen);
@@ -141,6 +141,14 @@ void DrawKey(QPainter& painter, bool pressed, bool withPlate) {
     painter.drawEllipse(cap, radius, radius);
     DrawHighlight(painter, cap + QPointF(-2.8, -3.2), pressed ? 2.2 : 3.0, pressed ? 1.5 : 2.1,
                   pressed ? 70 : 170);
+    if (pressed) {
+        // The collar's rim shades the upper left of the sunken cap.
+        painter.setPen(QPen(QColor(0, 0, 0, 170), 1.6, Qt::SolidLine, Qt::FlatCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(cap.x() - radius + 0.8, cap.y() - radius + 0.8, 2 * radius - 1.6,
+                               2 * radius - 1.6),
+                        30 * 16, 150 * 16);
+    }
 }
 
 std::optional<TDialGeometry> SwitchDialGeometry(int switchNumber, int position) {
@@ -202,15 +210,18 @@ void DrawSwitch(QPainter& painter, int switchNumber, int position) {
     // The pointer knob: a black skirt and a tapering bar that points at the position. Its
     // outline is turned, not the painter, so the light keeps coming from the upper left.
     DrawShadow(painter, c + QPointF(1.6, 2.6), kSkirtRadius + 4, 110);
-    QPainterPath knob;
-    knob.addEllipse(QPointF(0, 0), kSkirtRadius, kSkirtRadius);
-    QPainterPath bar;
-    bar.moveTo(-10, -10);
-    bar.lineTo(-3.8, -kPointerReach + 3);
-    bar.quadTo(0, -kPointerReach - 1, 3.8, -kPointerReach + 3);
-    bar.lineTo(10, -10);
-    bar.closeSubpath();
-    knob = knob.united(bar);
+    // The outline is the same at every position; build it once.
+    static const QPainterPath knob = [] {
+        QPainterPath skirt;
+        skirt.addEllipse(QPointF(0, 0), kSkirtRadius, kSkirtRadius);
+        QPainterPath bar;
+        bar.moveTo(-10, -10);
+        bar.lineTo(-3.8, -kPointerReach + 3);
+        bar.quadTo(0, -kPointerReach - 1, 3.8, -kPointerReach + 3);
+        bar.lineTo(10, -10);
+        bar.closeSubpath();
+        return skirt.united(bar);
+    }();
     QTransform turn;
     turn.translate(c.x(), c.y());
     turn.rotate(dial.pointerAngle);

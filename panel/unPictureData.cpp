@@ -28,7 +28,7 @@ constexpr std::array<std::array<const char*, 7>, 5> kSyndromeRules = {{
     // Parity check.
     {"S = S_1", "S_1 = a′_1 ⊕ a′_2 ⊕ a′_3 ⊕ b′_1", ONE_CHECK_VERDICTS},
     // Repetition without inversion.
-    {"S = S_3S_2S_1", "S_3 = a′_3 ⊕ b′_3", "S_2 = a′_2 ⊕ b′_2", "S_1 = a′_1 ⊕ b′_1",
+    {"S = S_3S_2S_1,|S_3 = a′_3 ⊕ b′_3", "|S_2 = a′_2 ⊕ b′_2", "|S_1 = a′_1 ⊕ b′_1",
      THREE_CHECK_VERDICTS},
     // Repetition with inversion.
     {"S = S_3S_2S_1", "если a′_1 ⊕ a′_2 ⊕ a′_3 = 0, то", "\tS_i = a′_i ⊕ b′_i",

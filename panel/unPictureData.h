@@ -13,7 +13,8 @@ QString UpperPlateCaption(int number);
 QString LowerPlateCaption(int number);
 
 // The syndrome rule printed on B2_10..B2_14, line by line. A line starting with a tab is
-// indented under the one before it. Empty outside those numbers.
+// indented under the one before it; a "|" is a tab stop, and a line starting with "|" starts
+// at the stop of the line above. Empty outside those numbers.
 QStringList SyndromeRuleLines(int number);
 
 // The work sheet B3_n of code n.

@@ -186,3 +186,17 @@ QList<QRectF> PictureTextBoxes(QStringView name) {
     painter.end();
     return probe.boxes;
 }
+
+namespace {
+// Pictures are drawn on the thread that paints; a probe watches that thread only.
+thread_local QList<QRectF>* gProbe = nullptr;
+}  // namespace
+
+TTextProbe::TTextProbe() { gProbe = &boxes; }
+TTextProbe::~TTextProbe() { gProbe = nullptr; }
+
+void NoteTextBox(const QRectF& box) {
+    if (gProbe != nullptr) gProbe->append(box);
+}
+
+bool TextProbeActive() { return gProbe != nullptr; }

@@ -30,7 +30,7 @@ void DrawPlate(QPainter& painter, QSizeF size) {
 }
 
 void NoteInk(QPainter& painter, const QRectF& box) {
-    if (TextProbeActive()) NoteTextBox(painter.transform().mapRect(box));
+    NoteTextBox(painter.transform().mapRect(box));
 }
 
 // Plain text with its baseline starting at `origin`.
@@ -38,7 +38,8 @@ void PrintText(QPainter& painter, QPointF origin, const QString& text, const QFo
     painter.setFont(font);
     painter.setPen(Qt::black);
     painter.drawText(origin, text);
-    NoteInk(painter, QFontMetricsF(font).tightBoundingRect(text).translated(origin));
+    if (TextProbeActive())
+        NoteInk(painter, QFontMetricsF(font).tightBoundingRect(text).translated(origin));
 }
 
 // Lines of text, each centred in `box` horizontally, the block centred vertically.
@@ -62,34 +63,49 @@ void PrintFormula(QPainter& painter, QPointF origin, const QString& markup, cons
     if (TextProbeActive()) NoteInk(painter, RichTextInkBox(origin, markup, font));
 }
 
-struct TFormulaLine {
+struct TFormulaPiece {
     QString markup;
-    qreal indent = 0;
+    qreal x = 0;
 };
+using TFormulaLine = QList<TFormulaPiece>;
 
 // Lays out formula lines for a column `width` wide. A line starting with a tab is indented; a
-// line too wide is broken at a blank, and a verdict ("S=0 – ...") continues under its text.
+// "|" is a tab stop that the next lines starting with "|" align to; a line too wide is broken
+// at a blank, and a verdict ("S=0 – ...") continues under its text.
 QList<TFormulaLine> LayOutFormulas(const QStringList& lines, const QFont& font, qreal width) {
     QList<TFormulaLine> laidOut;
+    qreal tabStop = 0;
     for (QString line : lines) {
-        qreal indent = 0;
+        TFormulaLine pieces;
+        qreal at = 0;
         if (line.startsWith(u'\t')) {
             line.remove(0, 1);
-            indent = kIndent;
+            at = kIndent;
+        }
+        const qsizetype stop = line.indexOf(u'|');
+        if (stop == 0) {
+            line.remove(0, 1);
+            at = tabStop;
+        } else if (stop > 0) {
+            pieces.append({line.left(stop), at});
+            at = tabStop = at + RichTextWidth(line.left(stop), font) + 0.5 * font.pixelSize();
+            line.remove(0, stop + 1);
         }
         const qsizetype dash = line.indexOf(QStringLiteral("– "));
-        const qreal hang = dash > 0 ? RichTextWidth(line.left(dash + 2), font) : kIndent;
-        qreal at = indent;
+        const qreal hang = at + (dash > 0 ? RichTextWidth(line.left(dash + 2), font) : kIndent);
         while (at + RichTextWidth(line, font) > width) {
             qsizetype cut = line.lastIndexOf(u' ');
             while (cut > 0 && at + RichTextWidth(line.left(cut), font) > width)
                 cut = line.lastIndexOf(u' ', cut - 1);
             if (cut <= 0) break;
-            laidOut.append({line.left(cut), at});
-            line = line.mid(cut + 1);
-            at = indent + hang;
+            pieces.append({line.left(cut), at});
+            laidOut.append(pieces);
+            pieces.clear();
+            line.remove(0, cut + 1);
+            at = hang;
         }
-        laidOut.append({line, at});
+        pieces.append({line, at});
+        laidOut.append(pieces);
     }
     return laidOut;
 }
@@ -98,8 +114,8 @@ qreal FormulaBlockWidth(const QList<TFormulaLine>& lines, const QFont& font,
                         const QFont& firstFont) {
     qreal widest = 0;
     for (qsizetype i = 0; i < lines.size(); ++i)
-        widest = qMax(widest,
-                      lines[i].indent + RichTextWidth(lines[i].markup, i == 0 ? firstFont : font));
+        for (const TFormulaPiece& piece : lines[i])
+            widest = qMax(widest, piece.x + RichTextWidth(piece.markup, i == 0 ? firstFont : font));
     return widest;
 }
 
@@ -109,8 +125,9 @@ void PrintFormulaLines(QPainter& painter, QPointF topLeft, qreal lineHeight,
                        const QFont& firstFont) {
     qreal baseline = topLeft.y() + QFontMetricsF(font).ascent();
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        PrintFormula(painter, QPointF(topLeft.x() + lines[i].indent, baseline), lines[i].markup,
-                     i == 0 ? firstFont : font);
+        for (const TFormulaPiece& piece : lines[i])
+            PrintFormula(painter, QPointF(topLeft.x() + piece.x, baseline), piece.markup,
+                         i == 0 ? firstFont : font);
         baseline += lineHeight;
     }
 }
@@ -284,14 +301,3 @@ void DrawServicePlate(QPainter& painter) {
     for (qsizetype i = 0; i < captions.size(); ++i)
         PrintText(painter, QPointF(46, keyCentres[i] + capHeight / 2), captions[i], font);
 }
-
-namespace {
-QList<QRectF>* gProbe = nullptr;
-}
-
-TTextProbe::TTextProbe() { gProbe = &boxes; }
-TTextProbe::~TTextProbe() { gProbe = nullptr; }
-void NoteTextBox(const QRectF& box) {
-    if (gProbe != nullptr) gProbe->append(box);
-}
-bool TextProbeActive() { return gProbe != nullptr; }

@@ -341,7 +341,7 @@ TEST(SyndromeRule, ReadsAsPrinted) {
     const auto plain = [](int number) {
         QStringList lines;
         for (const QString& line : SyndromeRuleLines(number))
-            lines << RichPlainText(line).remove(u'\t');
+            lines << RichPlainText(line).remove(u'\t').replace(u'|', u' ').trimmed();
         return lines;
     };
     const QString noError = "ошибки нет или она не обнаруживается";
@@ -349,7 +349,7 @@ TEST(SyndromeRule, ReadsAsPrinted) {
     EXPECT_EQ(plain(10), QStringList({"S = S1", "S1 = a′1 ⊕ a′2 ⊕ a′3 ⊕ b′1", "S=0 – " + noError,
                                       "S=1 – " + error}));
     EXPECT_EQ(plain(11),
-              QStringList({"S = S3S2S1", "S3 = a′3 ⊕ b′3", "S2 = a′2 ⊕ b′2", "S1 = a′1 ⊕ b′1",
+              QStringList({"S = S3S2S1, S3 = a′3 ⊕ b′3", "S2 = a′2 ⊕ b′2", "S1 = a′1 ⊕ b′1",
                            "S=000 – " + noError, "S=001..111 – " + error}));
     EXPECT_EQ(plain(12),
               QStringList({"S = S3S2S1", "если a′1 ⊕ a′2 ⊕ a′3 = 0, то", "Si = a′i ⊕ b′i",
