@@ -436,9 +436,9 @@ TEST(PanelFonts, AreBuiltInWithCyrillicAndACourierWideDisplayFont) {
           "LiberationSerif-Bold.ttf", "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/fonts/") + QLatin1StringView(file))) << file;
 
-    const QStringList embedded = QFontDatabase::applicationFontFamilies(0) +
-                                 QFontDatabase::applicationFontFamilies(2) +
-                                 QFontDatabase::applicationFontFamilies(4);
+    // Application font ids count up from 0; the panel's six are among the first few.
+    QStringList embedded;
+    for (int id = 0; id < 16; ++id) embedded << QFontDatabase::applicationFontFamilies(id);
     for (TPanelFont f : {TPanelFont::Sans, TPanelFont::Serif, TPanelFont::Mono}) {
         const QString family = PanelFontFamily(f);
         EXPECT_TRUE(embedded.contains(family)) << family.toStdString();
