@@ -1,6 +1,7 @@
 #include "unPictures.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
@@ -139,7 +140,8 @@ QIcon ProgramIcon() {
 }
 
 void RegisterPanelFonts() {
-    if (gFontsRegistered) return;
+    // The font database needs the application object; without one, try again on a later call.
+    if (gFontsRegistered || QGuiApplication::instance() == nullptr) return;
     gFontsRegistered = true;
     for (std::size_t i = 0; i < kFontFiles.size(); ++i) {
         const QString path = QStringLiteral(":/fonts/") + QLatin1StringView(kFontFiles[i]);
