@@ -633,8 +633,8 @@ std::string ToWindows1251(std::string_view utf8, bool entities) {
         i += length;
     }
     iconv_close(cd);
-    static const std::regex charset("charset=\"?utf-8\"?", std::regex::icase);
-    return std::regex_replace(out, charset, "charset=windows-1251");
+    static const std::regex charset("charset=(\"?)utf-8", std::regex::icase);
+    return std::regex_replace(out, charset, "charset=$1windows-1251");
 }
 
 std::vector<std::string> BrokenLinks(const std::map<std::string, std::string>& pages) {
