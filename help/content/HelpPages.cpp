@@ -74,13 +74,14 @@ std::string Decimal(double value, bool withSign) {
     return (std::fabs(rounded - value) < 1e-12 ? "= " : "≈ ") + text;
 }
 
+// "3/4 = 0,75", "3/6 = 1/2 = 0,5", "3/3 = 1", "4/7 ≈ 0,571".
 std::string Fraction(int numerator, int denominator) {
     const int g = std::gcd(numerator, denominator);
     const int a = numerator / g, b = denominator / g;
-    const std::string reduced = b == 1 ? std::to_string(a) : std::to_string(a) + "/" + std::to_string(b);
-    const std::string written = std::to_string(numerator) + "/" + std::to_string(denominator);
-    return (written == reduced ? written : written + " = " + reduced) + " " +
-           Decimal(double(numerator) / denominator, true);
+    std::string text = std::to_string(numerator) + "/" + std::to_string(denominator);
+    if (b == 1) return text + " = " + std::to_string(a);
+    if (g != 1) text += " = " + std::to_string(a) + "/" + std::to_string(b);
+    return text + " " + Decimal(double(a) / b, true);
 }
 
 std::string Word(uint8_t value, int width) { return "<tt>" + BitsToText(value, unsigned(width)) + "</tt>"; }
@@ -603,7 +604,10 @@ std::string ToWindows1251(std::string_view utf8, bool entities) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
                                                   : (lead >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > utf8.size()) {
+        bool malformed = length == 0 || i + length > utf8.size();
+        for (std::size_t j = 1; !malformed && j < length; ++j)
+            malformed = (static_cast<unsigned char>(utf8[i + j]) & 0xC0) != 0x80;
+        if (malformed) {
             iconv_close(cd);
             throw THelpError("malformed UTF-8 at byte " + std::to_string(i));
         }

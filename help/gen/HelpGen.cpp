@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
             text << in.rdbuf();
             const std::string ext = source.extension().string();
             std::string page = text.str();
-            if (ext == ".html") {
+            if (ext == ".html" || ext == ".hhc" || ext == ".hhk") {
                 try {
                     page = ExpandDirectives(page);
                 } catch (const THelpError& error) {
