@@ -45,4 +45,14 @@ while read -r target; do
     [[ -s ${target%%#*} ]] || fail "index entry -> $target is not in the file"
 done < <(sed -n 's/.*name="Local" value="\([^"]*\)".*/\1/p' "$tmp/index.txt")
 
+# A binary keyword index holds the names in UTF-16; where there is one, it must hold them whole
+# (chmcmd turns names it cannot read into question marks).
+if [[ -s '$WWKeywordLinks/BTree' ]]; then
+    btree=$(od -An -v -tx1 '$WWKeywordLinks/BTree' | tr -d ' \n')
+    while read -r name; do
+        utf16=$(printf '%s' "$name" | iconv -f utf-8 -t utf-16le | od -An -v -tx1 | tr -d ' \n')
+        [[ $btree == *"$utf16"* ]] || fail "binary index lacks '$name'"
+    done < <(sed -n 's/.*name="Name" value="\([^"]*\)".*/\1/p' "$tmp/index.txt")
+fi
+
 exit $status
