@@ -16,13 +16,26 @@ std::vector<uint8_t> CodeWords(int codeType) {
     for (unsigned info = 0; info < (1u << k); ++info) {
         const auto i = uint8_t(info);
         switch (codeType) {
-            case ctParity: words.push_back(EncodeParity(i)); break;
-            case ctRepetition: words.push_back(EncodeRepetition(i)); break;
-            case ctRepetitionInverted: words.push_back(EncodeRepetitionInverted(i)); break;
-            case ctCorrelation: words.push_back(EncodeCorrelation(i)); break;
-            case ctHammingNonSystematic: words.push_back(EncodeHammingNonSystematic(i)); break;
-            case ctHammingSystematic: words.push_back(EncodeHammingSystematic(i)); break;
-            default: throw std::invalid_argument("no such code");
+            case ctParity:
+                words.push_back(EncodeParity(i));
+                break;
+            case ctRepetition:
+                words.push_back(EncodeRepetition(i));
+                break;
+            case ctRepetitionInverted:
+                words.push_back(EncodeRepetitionInverted(i));
+                break;
+            case ctCorrelation:
+                words.push_back(EncodeCorrelation(i));
+                break;
+            case ctHammingNonSystematic:
+                words.push_back(EncodeHammingNonSystematic(i));
+                break;
+            case ctHammingSystematic:
+                words.push_back(EncodeHammingSystematic(i));
+                break;
+            default:
+                throw std::invalid_argument("no such code");
         }
     }
     return words;
@@ -30,27 +43,42 @@ std::vector<uint8_t> CodeWords(int codeType) {
 
 uint8_t CheckWord(int codeType, uint8_t word) {
     switch (codeType) {
-        case ctParity: return SyndromeParity(word);
-        case ctRepetition: return SyndromeRepetition(word);
-        case ctRepetitionInverted: return SyndromeRepetitionInverted(word);
-        case ctCorrelation: return SyndromeCorrelation(word);
-        case ctConstantWeight: return IsWeightNotTwo(word) ? 1 : 0;
-        case ctHammingNonSystematic: return SyndromeHammingNonSystematic(word);
-        case ctHammingSystematic: return SyndromeHammingSystematic(word);
-        default: throw std::invalid_argument("no such code");
+        case ctParity:
+            return SyndromeParity(word);
+        case ctRepetition:
+            return SyndromeRepetition(word);
+        case ctRepetitionInverted:
+            return SyndromeRepetitionInverted(word);
+        case ctCorrelation:
+            return SyndromeCorrelation(word);
+        case ctConstantWeight:
+            return IsWeightNotTwo(word) ? 1 : 0;
+        case ctHammingNonSystematic:
+            return SyndromeHammingNonSystematic(word);
+        case ctHammingSystematic:
+            return SyndromeHammingSystematic(word);
+        default:
+            throw std::invalid_argument("no such code");
     }
 }
 
 std::vector<std::string> SymbolNames(int codeType) {
     switch (codeType) {
-        case ctParity: return {"a1", "a2", "a3", "b1"};
+        case ctParity:
+            return {"a1", "a2", "a3", "b1"};
         case ctRepetition:
-        case ctRepetitionInverted: return {"a1", "a2", "a3", "b1", "b2", "b3"};
-        case ctCorrelation: return {"a1", "b1", "a2", "b2", "a3", "b3"};
-        case ctConstantWeight: return {"a1", "a2", "a3", "a4", "a5"};
-        case ctHammingNonSystematic: return {"b1", "b2", "a1", "b3", "a2", "a3", "a4"};
-        case ctHammingSystematic: return {"a1", "a2", "a3", "a4", "b1", "b2", "b3"};
-        default: throw std::invalid_argument("no such code");
+        case ctRepetitionInverted:
+            return {"a1", "a2", "a3", "b1", "b2", "b3"};
+        case ctCorrelation:
+            return {"a1", "b1", "a2", "b2", "a3", "b3"};
+        case ctConstantWeight:
+            return {"a1", "a2", "a3", "a4", "a5"};
+        case ctHammingNonSystematic:
+            return {"b1", "b2", "a1", "b3", "a2", "a3", "a4"};
+        case ctHammingSystematic:
+            return {"a1", "a2", "a3", "a4", "b1", "b2", "b3"};
+        default:
+            throw std::invalid_argument("no such code");
     }
 }
 
@@ -106,10 +134,18 @@ TErrorTable CountErrors(int codeType, const std::map<uint8_t, uint8_t>& located)
         for (uint8_t word : sent) {
             ++row.cases;
             switch (outcome(word, error)) {
-                case TOutcome::Undetected: ++row.undetected; break;
-                case TOutcome::Detected: ++row.detected; break;
-                case TOutcome::Corrected: ++row.detected, ++row.corrected; break;
-                case TOutcome::WronglyCorrected: ++row.detected, ++row.wronglyCorrected; break;
+                case TOutcome::Undetected:
+                    ++row.undetected;
+                    break;
+                case TOutcome::Detected:
+                    ++row.detected;
+                    break;
+                case TOutcome::Corrected:
+                    ++row.detected, ++row.corrected;
+                    break;
+                case TOutcome::WronglyCorrected:
+                    ++row.detected, ++row.wronglyCorrected;
+                    break;
             }
         }
     }

@@ -27,9 +27,9 @@ struct TCodeParams {
     int k = 0;  // 0: the code is not separable and has no information word
     int r = 0;
     int n = 0;
-    int N = 0;   // number of code words
-    int N0 = 0;  // number of all words of n symbols
-    int d = 0;   // least Hamming distance between two code words
+    int N = 0;                        // number of code words
+    int N0 = 0;                       // number of all words of n symbols
+    int d = 0;                        // least Hamming distance between two code words
     uint8_t dFirst = 0, dSecond = 0;  // a pair of code words at distance d
 };
 TCodeParams CodeParams(int codeType);
@@ -44,8 +44,8 @@ struct TWeightCounts {
 };
 
 struct TErrorTable {
-    bool overWords = false;     // counted over every code word and every vector
-    bool dependsOnWord = false; // some vector has different outcomes on different code words
+    bool overWords = false;           // counted over every code word and every vector
+    bool dependsOnWord = false;       // some vector has different outcomes on different code words
     std::vector<TWeightCounts> rows;  // weights 1..n
 };
 
@@ -55,7 +55,7 @@ TErrorTable CountErrors(int codeType, const std::map<uint8_t, uint8_t>& located)
 
 // A bench in memory, driven through the same handlers as the window.
 class TMemoryPanel final : public TBenchPanel {
-public:
+  public:
     int Tag(std::string_view name) const override;
     void SetTag(std::string_view name, int tag) override;
     void SetVisible(std::string_view name, bool visible) override;
@@ -72,7 +72,7 @@ public:
     std::string display;
     std::vector<std::string> warnings;
 
-private:
+  private:
     std::map<std::string, int, std::less<>> tags_;
     std::set<std::string, std::less<>> visible_;
 };

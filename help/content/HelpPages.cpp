@@ -21,11 +21,20 @@ std::string Esc(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '&': out += "&amp;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -41,8 +50,8 @@ int IntArg(const TArgs& args, std::size_t i, int low, int high) {
         used = 0;
     }
     if (used != args[i].size() || value < low || value > high)
-        throw THelpError("argument '" + args[i] + "' is not a number from " +
-                         std::to_string(low) + " to " + std::to_string(high));
+        throw THelpError("argument '" + args[i] + "' is not a number from " + std::to_string(low) +
+                         " to " + std::to_string(high));
     return value;
 }
 
@@ -84,7 +93,9 @@ std::string Fraction(int numerator, int denominator) {
     return text + " " + Decimal(double(a) / b, true);
 }
 
-std::string Word(uint8_t value, int width) { return "<tt>" + BitsToText(value, unsigned(width)) + "</tt>"; }
+std::string Word(uint8_t value, int width) {
+    return "<tt>" + BitsToText(value, unsigned(width)) + "</tt>";
+}
 
 std::string WordCells(uint8_t value, int width) {
     std::string cells;
@@ -123,16 +134,21 @@ std::string ParamsTable(int code) {
         std::string formula;
     };
     const std::vector<TRow> rows = {
-        {"k", separable ? "число информационных символов" : "код неразделимый: информационных символов нет"},
-        {"r", separable ? "число проверочных символов, r = n − k" : "код неразделимый: проверочных символов нет"},
+        {"k", separable ? "число информационных символов"
+                        : "код неразделимый: информационных символов нет"},
+        {"r", separable ? "число проверочных символов, r = n − k"
+                        : "код неразделимый: проверочных символов нет"},
         {"n", separable ? "длина кодового слова, n = k + r" : "длина кодового слова"},
         {"N", separable ? "число кодовых слов, N = 2<sup>k</sup>"
                         : "число кодовых слов: слов длины n ровно с двумя единицами, C(5, 2)"},
         {"N0", "число всех слов длины n, N<sub>0</sub> = 2<sup>n</sup>"},
-        {"q", separable ? "относительная скорость, q = k / n"
-                        : "относительная скорость, q = log<sub>2</sub> N / log<sub>2</sub> N<sub>0</sub>"},
+        {"q",
+         separable
+             ? "относительная скорость, q = k / n"
+             : "относительная скорость, q = log<sub>2</sub> N / log<sub>2</sub> N<sub>0</sub>"},
         {"u", separable ? "избыточность, u = (n − k) / k"
-                        : "избыточность, u = (log<sub>2</sub> N<sub>0</sub> − log<sub>2</sub> N) / log<sub>2</sub> N"},
+                        : "избыточность, u = (log<sub>2</sub> N<sub>0</sub> − log<sub>2</sub> N) / "
+                          "log<sub>2</sub> N"},
         {"d", "кодовое расстояние, d = min d<sub>ij</sub>"},
     };
     std::string html =
@@ -174,7 +190,10 @@ std::string DistanceNote(int code) {
     return "Наименьшее расстояние <i>d</i> = " + std::to_string(p.d) + " имеют, например, слова " +
            Word(p.dFirst, p.n) + " и " + Word(p.dSecond, p.n) + ": их сумма по модулю 2 " +
            Word(uint8_t(p.dFirst ^ p.dSecond), p.n) + " содержит " + std::to_string(p.d) +
-           (p.d == 1 ? " единицу" : p.d < 5 ? " единицы" : " единиц") + ".";
+           (p.d == 1  ? " единицу"
+            : p.d < 5 ? " единицы"
+                      : " единиц") +
+           ".";
 }
 
 // ---- encoding example ----------------------------------------------------------------------
@@ -192,8 +211,10 @@ struct TCheck {
 // against the kernel's encoder, so a sheet and an encoder that disagree stop the build.
 std::vector<TCheck> CheckEquations(int code, int parity) {
     switch (code) {
-        case ctParity: return {{"b1", {{"a1"}, {"a2"}, {"a3"}}}};
-        case ctRepetition: return {{"b1", {{"a1"}}}, {"b2", {{"a2"}}}, {"b3", {{"a3"}}}};
+        case ctParity:
+            return {{"b1", {{"a1"}, {"a2"}, {"a3"}}}};
+        case ctRepetition:
+            return {{"b1", {{"a1"}}}, {"b2", {{"a2"}}}, {"b3", {{"a3"}}}};
         case ctRepetitionInverted:
         case ctCorrelation: {
             const bool inv = code == ctCorrelation || parity == 1;
@@ -204,7 +225,8 @@ std::vector<TCheck> CheckEquations(int code, int parity) {
             return {{"b1", {{"a1"}, {"a2"}, {"a4"}}},
                     {"b2", {{"a1"}, {"a3"}, {"a4"}}},
                     {"b3", {{"a2"}, {"a3"}, {"a4"}}}};
-        default: return {};
+        default:
+            return {};
     }
 }
 
@@ -222,7 +244,8 @@ std::string Sym(const std::string& name) {
 
 std::string SymbolTable(int code, uint8_t word) {
     const std::vector<std::string> names = SymbolNames(code);
-    std::string html = "<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\"><tr><th>Символ</th>";
+    std::string html =
+        "<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\"><tr><th>Символ</th>";
     for (const std::string& name : names) html += "<th>" + Sym(name) + "</th>";
     html += "</tr><tr><th>Значение</th>" + WordCells(word, int(names.size())) + "</tr></table>\n";
     return html;
@@ -235,8 +258,12 @@ std::string EncodeExample(int code, const TArgs& args) {
         const int weight = CountOnes(word);
         const bool valid = !IsWeightNotTwo(word);
         return "<p>Слово " + Word(word, n) + " вводится клавишами целиком. В нём " +
-               std::to_string(weight) + (weight == 1 ? " единица" : weight >= 2 && weight <= 4 ? " единицы" : " единиц") +
-               (valid ? ", поэтому оно является кодовым словом." : ", поэтому кодовым словом оно не является.") +
+               std::to_string(weight) +
+               (weight == 1                  ? " единица"
+                : weight >= 2 && weight <= 4 ? " единицы"
+                                             : " единиц") +
+               (valid ? ", поэтому оно является кодовым словом."
+                      : ", поэтому кодовым словом оно не является.") +
                "</p>\n" + SymbolTable(code, word);
     }
     const int k = InfoLength(code);
@@ -258,8 +285,9 @@ std::string EncodeExample(int code, const TArgs& args) {
     for (int i = 1; i <= k; ++i) parity ^= (info >> (k - i)) & 1;
     if (code == ctRepetitionInverted) {
         html += "<li><i>p</i> = " + Sym("a1") + " &#8853; " + Sym("a2") + " &#8853; " + Sym("a3") +
-                " = " + std::to_string((info >> 2) & 1) + " &#8853; " + std::to_string((info >> 1) & 1) +
-                " &#8853; " + std::to_string(info & 1) + " = " + std::to_string(parity) +
+                " = " + std::to_string((info >> 2) & 1) + " &#8853; " +
+                std::to_string((info >> 1) & 1) + " &#8853; " + std::to_string(info & 1) + " = " +
+                std::to_string(parity) +
                 (parity == 0 ? ": проверочные символы повторяют информационные;"
                              : ": проверочные символы равны инвертированным информационным;") +
                 "</li>\n";
@@ -307,8 +335,9 @@ std::string SingleErrors(int code) {
         for (const std::string& syndrome : syndromes)
             shown += (shown.empty() ? "" : " или ") + ("<tt>" + syndrome + "</tt>");
         html += "<tr><td align=\"center\">" + Sym(names[std::size_t(position - 1)]) +
-                "</td><td align=\"center\">" + std::to_string(position) + "</td><td align=\"center\">" +
-                Word(error, n) + "</td><td align=\"center\">" + shown + "</td></tr>\n";
+                "</td><td align=\"center\">" + std::to_string(position) +
+                "</td><td align=\"center\">" + Word(error, n) + "</td><td align=\"center\">" +
+                shown + "</td></tr>\n";
     }
     return html + "</table>\n";
 }
@@ -322,20 +351,23 @@ std::string ErrorTable(int code) {
         html += "<p>Подсчёт идёт по всем " + std::to_string(p.N) +
                 " кодовым словам и всем ненулевым векторам ошибки: каждый случай — пара "
                 "«переданное слово, вектор ошибки».";
-        html += table.dependsOnWord
-                    ? " Исход зависит от переданного слова: один и тот же вектор ошибки одно слово "
-                      "превращает в запрещённое, а другое — снова в кодовое."
-                    : " Для этого кода исход от переданного слова не зависит, поэтому каждое число в " +
-                          std::to_string(p.N) + " раз больше числа векторов.";
+        html +=
+            table.dependsOnWord
+                ? " Исход зависит от переданного слова: один и тот же вектор ошибки одно слово "
+                  "превращает в запрещённое, а другое — снова в кодовое."
+                : " Для этого кода исход от переданного слова не зависит, поэтому каждое число в " +
+                      std::to_string(p.N) + " раз больше числа векторов.";
         html += "</p>\n";
     } else {
-        html += "<p>Исход зависит только от вектора ошибки, а не от переданного слова (это "
-                "проверено для всех " +
-                std::to_string(p.N) + " кодовых слов), поэтому в таблице считаются векторы.</p>\n";
+        html +=
+            "<p>Исход зависит только от вектора ошибки, а не от переданного слова (это "
+            "проверено для всех " +
+            std::to_string(p.N) + " кодовых слов), поэтому в таблице считаются векторы.</p>\n";
     }
-    html += "<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">\n<tr><th>Вес ошибки</th><th>" +
-            std::string(table.overWords ? "Случаев" : "Векторов") +
-            "</th><th>Не обнаруживаются</th><th>Обнаруживаются</th>";
+    html +=
+        "<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">\n<tr><th>Вес ошибки</th><th>" +
+        std::string(table.overWords ? "Случаев" : "Векторов") +
+        "</th><th>Не обнаруживаются</th><th>Обнаруживаются</th>";
     if (hamming) html += "<th>Исправляются</th><th>Исправляются неверно</th>";
     html += "</tr>\n";
     TWeightCounts total;
@@ -369,8 +401,9 @@ std::string SyndromeTable(int code) {
     for (const auto& [syndrome, located] : LocatedSymbols(code)) {
         const std::string position = ErrorPositionText(located);
         const int p = std::stoi(position);
-        html += "<tr><td align=\"center\"><tt>" + BitsToText(syndrome, 3) + "</tt></td><td align=\"center\">" +
-                Word(located, 7) + "</td><td align=\"center\">" + position + "</td><td align=\"center\">" +
+        html += "<tr><td align=\"center\"><tt>" + BitsToText(syndrome, 3) +
+                "</tt></td><td align=\"center\">" + Word(located, 7) +
+                "</td><td align=\"center\">" + position + "</td><td align=\"center\">" +
                 (p == 0 ? std::string("нет") : Sym(names[std::size_t(p - 1)])) + "</td></tr>\n";
     }
     return html + "</table>\n";
@@ -382,10 +415,15 @@ std::string BoardCaption(std::string_view board, int picture) {
     static const std::map<int, const char*> upper = {
         {1, "КОРРЕКТИРУЮЩИЙ КОД"}, {2, "КОРРЕКТИРУЮЩИЙ КОД I"}, {3, "КОРРЕКТИРУЮЩИЙ КОД J"},
         {4, "СУММАРНЫЙ КОД IJ"},   {5, "ИСКАЖЁННЫЙ КОД"},       {6, "СИНДРОМ ОШИБКИ"}};
-    static const std::map<int, const char*> lower = {
-        {1, "ПЕРВИЧНЫЙ КОД"},    {2, "КОРРЕКТИРУЮЩИЙ КОД"},    {3, "ПЕРВИЧНЫЙ КОД I"},
-        {4, "КОРРЕКТИРУЮЩИЙ КОД I"}, {5, "ПЕРВИЧНЫЙ КОД J"}, {6, "КОРРЕКТИРУЮЩИЙ КОД J"},
-        {7, "ХЭММИНГОВО РАССТОЯНИЕ"}, {8, "ВЕКТОР ОШИБКИ"},   {9, "ПОЗИЦИЯ ИСКАЖЁННОГО СИМВОЛА"}};
+    static const std::map<int, const char*> lower = {{1, "ПЕРВИЧНЫЙ КОД"},
+                                                     {2, "КОРРЕКТИРУЮЩИЙ КОД"},
+                                                     {3, "ПЕРВИЧНЫЙ КОД I"},
+                                                     {4, "КОРРЕКТИРУЮЩИЙ КОД I"},
+                                                     {5, "ПЕРВИЧНЫЙ КОД J"},
+                                                     {6, "КОРРЕКТИРУЮЩИЙ КОД J"},
+                                                     {7, "ХЭММИНГОВО РАССТОЯНИЕ"},
+                                                     {8, "ВЕКТОР ОШИБКИ"},
+                                                     {9, "ПОЗИЦИЯ ИСКАЖЁННОГО СИМВОЛА"}};
     const auto& captions = board.substr(0, 2) == "B1" ? upper : lower;
     const auto it = captions.find(picture);
     return it == captions.end() ? std::string(board) : it->second;
@@ -397,7 +435,8 @@ std::vector<std::string> BoardLamps(std::string_view board, int mode) {
     const std::string digits = "L" + std::string(board.substr(1));
     const int count = board[2] == '3' ? 3 : 7;
     for (int i = 1; i <= count; ++i) lamps.push_back(digits + std::to_string(i));
-    if ((board == "B13" && mode == mdHammingDistance) || (board == "B23" && mode == mdErrorSyndrome))
+    if ((board == "B13" && mode == mdHammingDistance) ||
+        (board == "B23" && mode == mdErrorSyndrome))
         for (const char* lamp : {"L134", "L135", "L136", "L137"}) lamps.emplace_back(lamp);
     return lamps;
 }
@@ -417,7 +456,8 @@ std::string LampRows(const TMemoryPanel& panel) {
                      "</tt></font></td>";
         }
         if (cells.empty()) continue;
-        html += "<tr><td>" + Esc(BoardCaption(board, panel.Tag(board))) + "</td>" + cells + "</tr>\n";
+        html +=
+            "<tr><td>" + Esc(BoardCaption(board, panel.Tag(board))) + "</td>" + cells + "</tr>\n";
     }
     return html + "</table>\n";
 }
@@ -434,7 +474,8 @@ std::string DisplayBox(const std::string& text) {
     }
     if (!shown.empty() && shown.back() == '\n') shown.pop_back();
     return "<table bgcolor=\"#C8D2DB\" border=\"1\" cellpadding=\"8\" cellspacing=\"0\"><tr><td>"
-           "<pre><b>" + Esc(shown) + "</b></pre></td></tr></table>\n";
+           "<pre><b>" +
+           Esc(shown) + "</b></pre></td></tr></table>\n";
 }
 
 std::string StartText(int code, int mode) {
@@ -507,7 +548,8 @@ std::string Verdicts(int code) {
     };
     std::string html =
         "<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">\n<tr><th>Вектор ошибки</th>"
-        "<th><i>V</i></th><th>Синдром</th><th>Иск. симв.</th><th>Коммент.</th><th>Вывод стенда</th></tr>\n";
+        "<th><i>V</i></th><th>Синдром</th><th>Иск. симв.</th><th>Коммент.</th><th>Вывод "
+        "стенда</th></tr>\n";
     for (int error : cases) {
         TMemoryPanel panel;
         TurnBench(panel, code, mdErrorSyndrome);
@@ -520,10 +562,13 @@ std::string Verdicts(int code) {
             lines.push_back(line);
         }
         if (lines.size() != 10) throw THelpError("unexpected display of a Hamming code");
-        const auto value = [](const std::string& line) { return line.substr(line.find(" : ") + 3); };
-        html += "<tr><td align=\"center\">" + Word(uint8_t(error), 7) + "</td><td align=\"center\">" +
-                std::to_string(CountOnes(uint8_t(error))) + "</td><td align=\"center\"><tt>" +
-                Esc(value(lines[4])) + "</tt></td><td align=\"center\"><tt>" + Esc(value(lines[7])) +
+        const auto value = [](const std::string& line) {
+            return line.substr(line.find(" : ") + 3);
+        };
+        html += "<tr><td align=\"center\">" + Word(uint8_t(error), 7) +
+                "</td><td align=\"center\">" + std::to_string(CountOnes(uint8_t(error))) +
+                "</td><td align=\"center\"><tt>" + Esc(value(lines[4])) +
+                "</tt></td><td align=\"center\"><tt>" + Esc(value(lines[7])) +
                 "</tt></td><td align=\"center\"><tt>" + Esc(value(lines[8])) + "</tt></td><td>" +
                 Esc(lines[9]) + "</td></tr>\n";
     }
@@ -602,8 +647,11 @@ std::string ToWindows1251(std::string_view utf8, bool entities) {
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3
-                                                  : (lead >> 3) == 30 ? 4 : 0;
+        const std::size_t length = lead < 0x80         ? 1
+                                   : (lead >> 5) == 6  ? 2
+                                   : (lead >> 4) == 14 ? 3
+                                   : (lead >> 3) == 30 ? 4
+                                                       : 0;
         bool malformed = length == 0 || i + length > utf8.size();
         for (std::size_t j = 1; !malformed && j < length; ++j)
             malformed = (static_cast<unsigned char>(utf8[i + j]) & 0xC0) != 0x80;
@@ -658,8 +706,8 @@ std::vector<std::string> BrokenLinks(const std::map<std::string, std::string>& p
             const std::string target = (*it)[1].str().empty() ? file : (*it)[1].str();
             const std::string fragment = (*it)[2];
             if (target.ends_with(".css")) continue;
-            const bool found = pages.contains(target) &&
-                               (fragment.empty() || anchors[target].contains(fragment));
+            const bool found =
+                pages.contains(target) && (fragment.empty() || anchors[target].contains(fragment));
             if (!found) broken.push_back(file + " -> " + (*it)[0].str());
         }
     return broken;

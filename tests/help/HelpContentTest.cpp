@@ -153,8 +153,8 @@ TEST(DirectiveTest, ExampleReportsTheRefusalBox) {
 TEST(DirectiveTest, RejectsWhatTheBenchCannotDo) {
     EXPECT_THROW(Directive("no-such-thing 1"), THelpError);
     EXPECT_THROW(Directive("params 8"), THelpError);
-    EXPECT_THROW(Directive("encode 1 1010"), THelpError);        // four symbols for k = 3
-    EXPECT_THROW(Directive("example 1 1 K214"), THelpError);     // not shown for parity
+    EXPECT_THROW(Directive("encode 1 1010"), THelpError);     // four symbols for k = 3
+    EXPECT_THROW(Directive("example 1 1 K214"), THelpError);  // not shown for parity
     EXPECT_THROW(Directive("example 3 1 K211 / / K221"), THelpError);
     EXPECT_THROW(Directive("syndrome-table 1"), THelpError);
 }
@@ -181,8 +181,8 @@ TEST(Windows1251Test, RecodesCyrillicAndReferencesTheRest) {
 }
 
 TEST(Windows1251Test, RewritesTheCharsetDeclarations) {
-    EXPECT_EQ(ToWindows1251(R"(<meta http-equiv="Content-Type" content="text/html; charset=utf-8">)",
-                            false),
+    EXPECT_EQ(ToWindows1251(
+                  R"(<meta http-equiv="Content-Type" content="text/html; charset=utf-8">)", false),
               R"(<meta http-equiv="Content-Type" content="text/html; charset=windows-1251">)");
     EXPECT_EQ(ToWindows1251(R"(<meta charset="UTF-8">)", false),
               R"(<meta charset="windows-1251">)");
@@ -196,9 +196,9 @@ TEST(BrokenLinksTest, FindsMissingPagesAndAnchors) {
         {"b.html", R"(<h2 id="x">x</h2>)"},
         {"toc.hhc", R"(<param name="Local" value="a.html"><param name="Local" value="d.html">)"},
     };
-    EXPECT_EQ(BrokenLinks(pages),
-              (std::vector<std::string>{R"(a.html -> href="c.html")", R"(a.html -> href="b.html#y")",
-                                        R"(toc.hhc -> name="Local" value="d.html")"}));
+    EXPECT_EQ(BrokenLinks(pages), (std::vector<std::string>{
+                                      R"(a.html -> href="c.html")", R"(a.html -> href="b.html#y")",
+                                      R"(toc.hhc -> name="Local" value="d.html")"}));
 }
 
 }  // namespace
