@@ -43,7 +43,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # so it cannot see them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# The help key hands the manual to the desktop; a CHM viewer makes that work.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm")
+# The help key hands the manual to the desktop (xdg-open on most desktops), which needs a CHM
+# viewer to show it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libchm-bin")
 include(CPack)
