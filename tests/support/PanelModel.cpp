@@ -51,7 +51,7 @@ std::vector<TPanelModel::Event> TPanelModel::EventsOf(EventKind kind) const {
 int TPanelModel::Tag(std::string_view name) const {
     const auto it = elements_.find(name);
     if (it != elements_.end()) return it->second.tag;
-    const_cast<TPanelModel*>(this)->unknownNames.emplace_back(name);
+    unknownNames.emplace_back(name);
     return 0;
 }
 

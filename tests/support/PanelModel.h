@@ -52,7 +52,8 @@ public:
     std::string caption;
     std::string display;
     std::vector<Event> events;
-    std::vector<std::string> unknownNames;  // names the logic used that the panel does not have
+    // Names the logic used that the panel does not have.
+    mutable std::vector<std::string> unknownNames;
     std::function<void(const std::string&)> onWarning;  // runs while the "box" is open
 
 private:
