@@ -1,9 +1,9 @@
 #include "FFPBox.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QtMath>
 #include <exception>
 
@@ -21,6 +21,27 @@ bool RunGuarded(const QString& element, const char* what, Action&& action) {
     }
     return false;
 }
+// Notes whether a modal window blocked the watched window while it was being watched. Qt then
+// drops the release of the press in progress, whenever it comes.
+class TModalWatch : public QObject {
+public:
+    explicit TModalWatch(QObject* watched) : watched_(watched) { watched->installEventFilter(this); }
+    ~TModalWatch() override {
+        if (watched_) watched_->removeEventFilter(this);
+    }
+    bool Blocked() const { return blocked_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) blocked_ = true;
+        return false;
+    }
+
+private:
+    QPointer<QObject> watched_;
+    bool blocked_ = false;
+};
+
 }  // namespace
 
 TFlickerFreePaintBox::TFlickerFreePaintBox(QWidget* parent) : QWidget(parent) {
@@ -50,15 +71,14 @@ void TFlickerFreePaintBox::Press(QMouseEvent* event) {
     event->accept();
     if (!OnMouseDown) return;
     const Qt::MouseButton button = event->button();
-    const bool heldBefore = QGuiApplication::mouseButtons().testFlag(button);
+    const TModalWatch modal(window());
     RunGuarded(objectName(), "mouse press", [&] {
         OnMouseDown(*this, button);
         return true;
     });
-    // A modal box opened by the handler takes a release that happens while it is open; the
-    // element would never see it and a key would stay down. Deliver it now.
-    if (heldBefore && !QGuiApplication::mouseButtons().testFlag(button) && OnMouseUp)
-        Release(button);
+    // The release of a press during which a modal box was open never reaches the element, so a
+    // key would stay down: release it now.
+    if (modal.Blocked() && OnMouseUp) Release(button);
 }
 
 void TFlickerFreePaintBox::mousePressEvent(QMouseEvent* event) { Press(event); }
