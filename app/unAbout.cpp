@@ -27,6 +27,7 @@ struct TAboutElement {
     const char* text;
 };
 
+// clang-format off
 constexpr std::array kAboutLayout = {
 #define ABOUT_ELEMENT(name, kind, left, top, width, height, font, pixelSize, bold, text) \
     TAboutElement{#name, TAboutKind::kind, left, top, width, height, TPanelFont::font,   \
@@ -34,6 +35,7 @@ constexpr std::array kAboutLayout = {
 #include "layout/frmAbout.inc"
 #undef ABOUT_ELEMENT
 };
+// clang-format on
 
 constexpr int kClientWidth = 376;
 constexpr int kClientHeight = 346;
@@ -98,8 +100,8 @@ TfrmAbout::TfrmAbout(TfrmTrevalon& owner) : owner_(&owner) {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("О Программе"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(ProgramIcon());
@@ -109,7 +111,9 @@ TfrmAbout::TfrmAbout(TfrmTrevalon& owner) : owner_(&owner) {
         QWidget* widget = nullptr;
         switch (item.kind) {
             case TAboutKind::RaisedBox:
-            case TAboutKind::LoweredTopLine: widget = new TBevel(item.kind, this); break;
+            case TAboutKind::LoweredTopLine:
+                widget = new TBevel(item.kind, this);
+                break;
             case TAboutKind::Label: {
                 auto* label = new QLabel(QString::fromUtf8(item.text), this);
                 label->setAlignment(Qt::AlignCenter);
@@ -117,7 +121,9 @@ TfrmAbout::TfrmAbout(TfrmTrevalon& owner) : owner_(&owner) {
                 widget = label;
                 break;
             }
-            case TAboutKind::Image: widget = new TImage(this); break;
+            case TAboutKind::Image:
+                widget = new TImage(this);
+                break;
             case TAboutKind::Memo: {
                 memParticipants = new QPlainTextEdit(this);
                 memParticipants->setPlainText(ReadText(item.text));
@@ -129,8 +135,8 @@ TfrmAbout::TfrmAbout(TfrmTrevalon& owner) : owner_(&owner) {
                 memParticipants->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 memParticipants->setFocusPolicy(Qt::StrongFocus);
                 QPalette colours = memParticipants->palette();
-                for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive,
-                                                         QPalette::Disabled}) {
+                for (const QPalette::ColorGroup group :
+                     {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
                     colours.setColor(group, QPalette::Base, Qt::black);
                     colours.setColor(group, QPalette::Text, Qt::white);
                 }

@@ -25,7 +25,9 @@ bool RunGuarded(const QString& element, const char* what, Action&& action) {
 // drops the release of the press in progress, whenever it comes.
 class TModalWatch : public QObject {
 public:
-    explicit TModalWatch(QObject* watched) : watched_(watched) { watched->installEventFilter(this); }
+    explicit TModalWatch(QObject* watched) : watched_(watched) {
+        watched->installEventFilter(this);
+    }
     ~TModalWatch() override {
         if (watched_) watched_->removeEventFilter(this);
     }

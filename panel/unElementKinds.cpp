@@ -24,9 +24,12 @@ bool PaintPicture(TFlickerFreePaintBox& sender, QPainter& canvas) {
 
 TMouseButton BenchButton(Qt::MouseButton button) {
     switch (button) {
-        case Qt::LeftButton: return TMouseButton::Left;
-        case Qt::RightButton: return TMouseButton::Right;
-        default: return TMouseButton::Other;
+        case Qt::LeftButton:
+            return TMouseButton::Left;
+        case Qt::RightButton:
+            return TMouseButton::Right;
+        default:
+            return TMouseButton::Other;
     }
 }
 
@@ -68,8 +71,12 @@ void WireElements(TBenchPanel& panel, QWidget& window) {
             Qt::FindDirectChildrenOnly);
         if (!element) continue;
         switch (place.kind) {
-            case TElementKind::Board: element->OnPaint = &TBoard::DoPaint; break;
-            case TElementKind::Lamp: element->OnPaint = &TLamp::DoPaint; break;
+            case TElementKind::Board:
+                element->OnPaint = &TBoard::DoPaint;
+                break;
+            case TElementKind::Lamp:
+                element->OnPaint = &TLamp::DoPaint;
+                break;
             case TElementKind::Key:
                 element->OnPaint = &TKnob::DoPaint;
                 element->OnMouseDown = [&panel](TFlickerFreePaintBox& sender, Qt::MouseButton b) {
@@ -85,7 +92,8 @@ void WireElements(TBenchPanel& panel, QWidget& window) {
                     TSwitch::DoMouseDown(panel, sender, b);
                 };
                 break;
-            case TElementKind::Display: break;
+            case TElementKind::Display:
+                break;
         }
     }
 }

@@ -23,14 +23,16 @@ public:
 class TKnob {
 public:
     static bool DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas);
-    static void DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton button);
+    static void DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,
+                            Qt::MouseButton button);
     static void DoMouseUp(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton button);
 };
 
 class TSwitch {
 public:
     static bool DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas);
-    static void DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton button);
+    static void DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,
+                            Qt::MouseButton button);
 };
 
 // Gives every element of the main layout found among the direct children of `window` the

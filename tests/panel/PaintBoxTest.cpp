@@ -82,9 +82,12 @@ private slots:
     void failedOrMissingPaintLeavesTheScreenAlone_data() {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("no handler") << "none" << "";
-        QTest::newRow("handler fails") << "fails" << "";
-        QTest::newRow("handler throws") << "throws" << "B11: paint failed: no such picture";
+        QTest::newRow("no handler") << "none"
+                                    << "";
+        QTest::newRow("handler fails") << "fails"
+                                       << "";
+        QTest::newRow("handler throws") << "throws"
+                                        << "B11: paint failed: no such picture";
     }
     void failedOrMissingPaintLeavesTheScreenAlone() {
         QFETCH(QString, how);
@@ -136,8 +139,7 @@ private slots:
         QTest::newRow("right click") << Qt::RightButton << false << "down:2 up:2";
         QTest::newRow("middle click") << Qt::MiddleButton << false << "down:4 up:4";
         QTest::newRow("left double click") << Qt::LeftButton << true << "down:1 up:1 down:1 up:1";
-        QTest::newRow("right double click")
-            << Qt::RightButton << true << "down:2 up:2 down:2 up:2";
+        QTest::newRow("right double click") << Qt::RightButton << true << "down:2 up:2 down:2 up:2";
     }
     void mouseEventsReachTheHandlers() {
         QFETCH(Qt::MouseButton, button);
