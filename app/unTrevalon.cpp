@@ -24,7 +24,7 @@ constexpr QColor kDisplayColour(200, 210, 219);
 
 }  // namespace
 
-QFont PanelFont(TPanelFont font, int pixelSize, bool bold) {
+QFont WindowFont(TPanelFont font, int pixelSize, bool bold) {
     QString family = PanelFontFamily(font);
     if (family.isEmpty()) {
         // Until the embedded fonts are registered, fall back on the system's of the same kind.
@@ -71,7 +71,7 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
     setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(ProgramIcon());
     setBackgroundRole(QPalette::Button);
-    setFont(PanelFont(TPanelFont::Sans, 11));
+    setFont(WindowFont(TPanelFont::Sans, 11));
 
     // Creation order is stacking order: a later element is drawn over an earlier one.
     for (const TElementPlace& place : kMainLayout) {
@@ -81,7 +81,7 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
             D5->setObjectName(ToQString(place.name));
             D5->setGeometry(bounds);
             D5->setFixedSize(bounds.size());
-            D5->setFont(PanelFont(TPanelFont::Mono, 13, true));
+            D5->setFont(WindowFont(TPanelFont::Mono, 13, true));
             QPalette colours = D5->palette();
             colours.setColor(QPalette::Window, kDisplayColour);
             D5->setPalette(colours);

@@ -65,8 +65,8 @@ private:
     bool shown_ = false;
 };
 
-// An embedded panel font at a size in pixels.
-QFont PanelFont(TPanelFont font, int pixelSize, bool bold = false);
+// An embedded panel font at a size in pixels, for the controls of the windows.
+QFont WindowFont(TPanelFont font, int pixelSize, bool bold = false);
 
 // The help file beside a program file: its path with the extension replaced by, or where it has
 // none given, ".chm".
