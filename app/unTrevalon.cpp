@@ -82,8 +82,11 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
             D5->setGeometry(bounds);
             D5->setFixedSize(bounds.size());
             D5->setFont(WindowFont(TPanelFont::Mono, 13, true));
+            // The text keeps its colour while the window is disabled behind the About window.
             QPalette colours = D5->palette();
             colours.setColor(QPalette::Window, kDisplayColour);
+            colours.setColor(QPalette::Disabled, QPalette::WindowText,
+                             colours.color(QPalette::Active, QPalette::WindowText));
             D5->setPalette(colours);
             D5->setBackgroundRole(QPalette::Window);
             D5->setForegroundRole(QPalette::WindowText);

@@ -604,6 +604,7 @@ private slots:
         Click("S41 K211 K213");
         const QString bench = main->Display()->Text();
         const QString lamps = Row("L11", 6) + Row("L21", 3);
+        const QImage displayBefore = OnScreen(*main->Display());
 
         QTest::mousePress(Window(), Qt::LeftButton, {}, Place("K62").center());
         QCOMPARE(Tag("K62"), 1);
@@ -614,6 +615,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(about.get()));
         QVERIFY(!main->isEnabled());
         QVERIFY(!about->isModal());
+        // The bench waits unchanged behind the About window; it does not grey out.
+        QCOMPARE(OnScreen(*main->Display()), displayBefore);
 
         // Centred over the main window the first time.
         const QPoint offset = about->frameGeometry().center() - main->frameGeometry().center();
