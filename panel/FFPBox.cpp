@@ -8,6 +8,7 @@
 #include <exception>
 
 namespace {
+
 // Qt event handlers must not throw: a failure is reported as Qt reports warnings and the event
 // ends there.
 template <typename Action>
@@ -21,6 +22,7 @@ bool RunGuarded(const QString& element, const char* what, Action&& action) {
     }
     return false;
 }
+
 // Notes whether a modal window blocked the watched window while it was being watched. Qt then
 // drops the release of the press in progress, whenever it comes.
 class TModalWatch : public QObject {
