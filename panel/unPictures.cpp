@@ -1,61 +1,204 @@
 #include "unPictures.h"
 
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPixmap>
+#include <array>
 
-// Interim catalogue: the names and sizes are final, the drawing is a plain plate until the
-// panel artwork lands.
+#include "unPictureArt.h"
 
 namespace {
+
+using TDrawFunction = void (*)(QPainter&, int number);
+
 struct TPictureSet {
     const char* prefix;
-    int first, last;  // numbered pictures prefix_first..prefix_last; last 0: the name alone
+    int first, last;  // numbered pictures prefix+first .. prefix+last
     int width, height;
+    TDrawFunction draw;
 };
-constexpr TPictureSet kPictureSets[] = {
-    {"B0_", 1, 1, 714, 524},    {"B1_", 1, 6, 226, 66},     {"B2_", 1, 14, 226, 116},
-    {"B3_", 1, 7, 456, 186},    {"B41_", 1, 1, 226, 286},   {"B42_", 1, 1, 226, 286},
-    {"B5_", 1, 1, 226, 198},    {"B6_", 1, 1, 226, 84},     {"K", 0, 1, 26, 30},
-    {"L", 0, 1, 26, 26},        {"S41_", 1, 7, 150, 150},   {"S42_", 1, 3, 150, 150},
+
+// The catalogue. "K" and "L" are numbered by the tag (0 up or dark, 1 pressed or lit).
+const std::array<TPictureSet, 12> kPictureSets = {{
+    {"B0_", 1, 1, 714, 524, [](QPainter& p, int) { DrawBackground(p); }},
+    {"B1_", 1, 6, 226, 66, DrawUpperPlate},
+    {"B2_", 1, 14, 226, 116, DrawLowerPlate},
+    {"B3_", 1, 7, 456, 186, DrawWorkSheet},
+    {"B41_", 1, 1, 226, 286, [](QPainter& p, int) { DrawSwitchBoard(p, 41); }},
+    {"B42_", 1, 1, 226, 286, [](QPainter& p, int) { DrawSwitchBoard(p, 42); }},
+    {"B5_", 1, 1, 226, 198, [](QPainter& p, int) { DrawDisplayPlate(p); }},
+    {"B6_", 1, 1, 226, 84, [](QPainter& p, int) { DrawServicePlate(p); }},
+    {"K", 0, 1, 26, 30, [](QPainter& p, int n) { DrawKey(p, n == 1); }},
+    {"L", 0, 1, 26, 26, [](QPainter& p, int n) { DrawLamp(p, n == 1); }},
+    {"S41_", 1, 7, 150, 150, [](QPainter& p, int n) { DrawSwitch(p, 41, n); }},
+    {"S42_", 1, 3, 150, 150, [](QPainter& p, int n) { DrawSwitch(p, 42, n); }},
+}};
+
+struct TFound {
+    const TPictureSet* set = nullptr;
+    int number = 0;
 };
+
+// The name must be a prefix followed by a number in range written without sign or leading zero.
+TFound Find(QStringView name) {
+    for (const TPictureSet& set : kPictureSets) {
+        const QLatin1StringView prefix(set.prefix);
+        if (!name.startsWith(prefix)) continue;
+        const QStringView digits = name.mid(prefix.size());
+        bool ok = false;
+        const int number = digits.toInt(&ok);
+        if (ok && number >= set.first && number <= set.last && digits == QString::number(number))
+            return {&set, number};
+    }
+    return {};
+}
+
+constexpr std::array<const char*, 6> kFontFiles = {
+    "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",    "LiberationSerif-Regular.ttf",
+    "LiberationSerif-Bold.ttf",   "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf",
+};
+
+// Filled by RegisterPanelFonts; the names stand in for a font that failed to load, so that the
+// same family from the system is used where there is one.
+std::array<QString, 3> gFamilies = {QStringLiteral("Liberation Sans"),
+                                    QStringLiteral("Liberation Serif"),
+                                    QStringLiteral("Liberation Mono")};
+bool gFontsRegistered = false;
+
+QPixmap IconPixmap(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    painter.scale(size / 64.0, size / 64.0);
+    // A small grey panel with a lit and a dark lamp over two black keys.
+    QLinearGradient grey(QPointF(0, 0), QPointF(64, 64));
+    grey.setColorAt(0, QColor(196, 204, 211));
+    grey.setColorAt(1, QColor(120, 132, 143));
+    // About one device pixel of outline at the small sizes, a little more at the large ones.
+    painter.setPen(QPen(Qt::black, qMax(1.5, 64.0 / size)));
+    painter.setBrush(grey);
+    painter.drawRoundedRect(QRectF(2, 2, 60, 60), 9, 9);
+    const auto place = [&painter](qreal x, qreal y, auto draw) {
+        painter.save();
+        painter.translate(x, y);
+        painter.scale(1.02, 1.02);
+        draw();
+        painter.restore();
+    };
+    place(5, 4, [&] { DrawLamp(painter, true, false); });
+    place(32, 4, [&] { DrawLamp(painter, false, false); });
+    place(5, 30, [&] { DrawKey(painter, false, false); });
+    place(32, 30, [&] { DrawKey(painter, false, false); });
+    return pixmap;
+}
+
 }  // namespace
 
 QStringList PictureNames() {
     QStringList names;
     for (const TPictureSet& set : kPictureSets)
-        for (int i = set.first; i <= set.last; ++i) names << QString::fromLatin1(set.prefix) + QString::number(i);
+        for (int i = set.first; i <= set.last; ++i)
+            names << QLatin1StringView(set.prefix) + QString::number(i);
     return names;
 }
 
 QSize PictureSize(QStringView name) {
-    for (const TPictureSet& set : kPictureSets) {
-        const QLatin1StringView prefix(set.prefix);
-        if (!name.startsWith(prefix)) continue;
-        bool ok = false;
-        const int number = name.mid(prefix.size()).toInt(&ok);
-        if (ok && number >= set.first && number <= set.last &&
-            name.mid(prefix.size()) == QString::number(number))
-            return {set.width, set.height};
-    }
-    return {};
+    const TFound found = Find(name);
+    if (found.set == nullptr) return {};
+    return {found.set->width, found.set->height};
 }
 
 bool DrawPicture(QPainter& painter, QStringView name) {
-    const QSize size = PictureSize(name);
-    if (!size.isValid()) return false;
-    painter.fillRect(QRect(QPoint(0, 0), size), QColor(200, 210, 219));
+    const TFound found = Find(name);
+    if (found.set == nullptr) return false;
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setClipRect(QRect(0, 0, found.set->width, found.set->height), Qt::IntersectClip);
+    found.set->draw(painter, found.number);
+    painter.restore();
     return true;
 }
 
 QImage RenderPicture(QStringView name, qreal devicePixelRatio) {
     const QSize size = PictureSize(name);
-    if (!size.isValid()) return {};
-    QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    if (!size.isValid() || devicePixelRatio <= 0) return {};
+    QImage image((QSizeF(size) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
     QPainter painter(&image);
     DrawPicture(painter, name);
     return image;
 }
 
-QIcon ProgramIcon() { return {}; }
-void RegisterPanelFonts() {}
-QString PanelFontFamily(TPanelFont) { return {}; }
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(IconPixmap(size));
+    return icon;
+}
+
+void RegisterPanelFonts() {
+    // The font database needs the application object; without one, try again on a later call.
+    if (gFontsRegistered || QGuiApplication::instance() == nullptr) return;
+    gFontsRegistered = true;
+    for (std::size_t i = 0; i < kFontFiles.size(); ++i) {
+        const QString path = QStringLiteral(":/fonts/") + QLatin1StringView(kFontFiles[i]);
+        const int id = QFontDatabase::addApplicationFont(path);
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (id < 0 || families.isEmpty()) {
+            qWarning("Built-in font %s could not be loaded", kFontFiles[i]);
+            continue;
+        }
+        gFamilies[i / 2] = families.first();
+    }
+}
+
+QString PanelFontFamily(TPanelFont font) {
+    RegisterPanelFonts();
+    return gFamilies[static_cast<std::size_t>(font)];
+}
+
+QFont PanelFont(TPanelFont family, int pixelSize, bool bold) {
+    QFont font(PanelFontFamily(family));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    // Only the built-in faces: never borrow glyphs from whatever the user's machine has.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+std::optional<TDialGeometry> DialGeometry(QStringView name) {
+    const TFound found = Find(name);
+    if (found.set == nullptr) return std::nullopt;
+    const QLatin1StringView prefix(found.set->prefix);
+    if (prefix == QLatin1StringView("S41_")) return SwitchDialGeometry(41, found.number);
+    if (prefix == QLatin1StringView("S42_")) return SwitchDialGeometry(42, found.number);
+    return std::nullopt;
+}
+
+QList<QRectF> PictureTextBoxes(QStringView name) {
+    const QSize size = PictureSize(name);
+    if (!size.isValid()) return {};
+    QImage scratch(size, QImage::Format_ARGB32_Premultiplied);
+    TTextProbe probe;
+    QPainter painter(&scratch);
+    DrawPicture(painter, name);
+    painter.end();
+    return probe.boxes;
+}
+
+namespace {
+// Pictures are drawn on the thread that paints; a probe watches that thread only.
+thread_local QList<QRectF>* gProbe = nullptr;
+}  // namespace
+
+TTextProbe::TTextProbe() { gProbe = &boxes; }
+TTextProbe::~TTextProbe() { gProbe = nullptr; }
+
+void NoteTextBox(const QRectF& box) {
+    if (gProbe != nullptr) gProbe->append(box);
+}
+
+bool TextProbeActive() { return gProbe != nullptr; }

@@ -2,10 +2,14 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 class QPainter;
 
@@ -29,8 +33,25 @@ QImage RenderPicture(QStringView name, qreal devicePixelRatio);
 QIcon ProgramIcon();
 
 // Registers the fonts built into the program; call once, after the application object exists.
+// Later calls do nothing.
 void RegisterPanelFonts();
 
 enum class TPanelFont { Sans, Serif, Mono };
-// Family name of an embedded font (valid after RegisterPanelFonts).
+// Family name of an embedded font (registers the fonts first if nobody has yet).
 QString PanelFontFamily(TPanelFont font);
+
+// Where a switch picture puts its digits and its pointer, in the picture's logical coordinates.
+// Angles are in degrees clockwise from straight up.
+struct TDialGeometry {
+    QPointF centre;
+    QList<QPointF> digitCentres;  // digit 1 first
+    QList<qreal> digitAngles;
+    qreal pointerAngle = 0;
+    QPointF pointerTip;
+};
+// The dial of S41_n or S42_n; nothing for any other name.
+std::optional<TDialGeometry> DialGeometry(QStringView name);
+
+// The ink boxes of every text a picture prints, in logical coordinates; empty for an unknown
+// name. Lets a check see that no text runs off its plate or into a lamp, key or another text.
+QList<QRectF> PictureTextBoxes(QStringView name);

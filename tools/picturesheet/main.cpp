@@ -1,0 +1,200 @@
+// picturesheet OUTDIR [--time]
+// Writes every panel picture at scale 1 and 2 (OUTDIR/x1, OUTDIR/x2), a contact sheet of all of
+// them at each scale, and the whole panel in each of the 21 switch positions as the bench logic
+// lays it out. With --time it also prints how long each picture takes to draw.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "unElements.h"
+#include "unLayout.h"
+#include "unPanel.h"
+#include "unPictures.h"
+
+namespace {
+
+bool Save(const QImage& image, const QString& path) {
+    if (image.save(path)) return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+QImage ContactSheet(qreal ratio) {
+    constexpr int kWidth = 1500, kGap = 14, kLabel = 18;
+    struct TPlaced {
+        QString name;
+        QPoint at;
+    };
+    QList<TPlaced> placed;
+    int x = kGap, y = kGap, rowHeight = 0;
+    for (const QString& name : PictureNames()) {
+        const QSize size = PictureSize(name);
+        if (x + size.width() + kGap > kWidth) {
+            x = kGap;
+            y += rowHeight + kLabel + kGap;
+            rowHeight = 0;
+        }
+        placed.append({name, QPoint(x, y)});
+        x += std::max(size.width(), 60) + kGap;
+        rowHeight = std::max(rowHeight, size.height());
+    }
+    const int height = y + rowHeight + kLabel + kGap;
+    QImage sheet(QSize(kWidth, height) * ratio, QImage::Format_RGB32);
+    sheet.setDevicePixelRatio(ratio);
+    sheet.fill(QColor(250, 250, 250));
+    QPainter painter(&sheet);
+    QFont label(PanelFontFamily(TPanelFont::Sans));
+    label.setPixelSize(11);
+    for (const TPlaced& p : placed) {
+        painter.save();
+        painter.translate(p.at);
+        DrawPicture(painter, p.name);
+        painter.restore();
+        painter.setFont(label);
+        painter.setPen(Qt::black);
+        painter.drawText(QPointF(p.at.x(), p.at.y() + PictureSize(p.name).height() + 13), p.name);
+    }
+    return sheet;
+}
+
+// Just enough of a panel to let the bench logic lay it out.
+class TSnapshotPanel final : public TBenchPanel {
+  public:
+    struct TElement {
+        int tag = 0;
+        bool visible = false;
+        int top = 0;
+    };
+    TSnapshotPanel() {
+        for (const TElementPlace& place : kMainLayout)
+            elements_[std::string(place.name)] = {0, place.kind == TElementKind::Display,
+                                                  place.top};
+    }
+    int Tag(std::string_view name) const override {
+        const auto it = elements_.find(std::string(name));
+        return it == elements_.end() ? 0 : it->second.tag;
+    }
+    void SetTag(std::string_view name, int tag) override { elements_[std::string(name)].tag = tag; }
+    void SetVisible(std::string_view name, bool visible) override {
+        elements_[std::string(name)].visible = visible;
+    }
+    void SetTop(std::string_view name, int top) override { elements_[std::string(name)].top = top; }
+    void SetCaption(const std::string&) override {}
+    void ShowOnDisplay(const std::string& text) override { display_ = text; }
+    void ShowWarning(const std::string&) override {}
+    void RunHelp() override {}
+    void RunAbout() override {}
+
+    QImage Paint(qreal ratio) const {
+        QImage image(QSize(kClientWidth, kClientHeight) * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (const TElementPlace& place : kMainLayout) {
+            const TElement& e = elements_.at(std::string(place.name));
+            if (!e.visible) continue;
+            if (place.kind == TElementKind::Display) {
+                PaintDisplay(painter, QRect(place.left, e.top, place.width, place.height));
+                continue;
+            }
+            painter.save();
+            painter.translate(place.left, e.top);
+            DrawPicture(painter, QString::fromStdString(PictureName(place.name, e.tag)));
+            painter.restore();
+        }
+        return image;
+    }
+
+  private:
+    void PaintDisplay(QPainter& painter, const QRect& box) const {
+        painter.fillRect(box, QColor(200, 210, 219));
+        QFont font(PanelFontFamily(TPanelFont::Mono));
+        font.setPixelSize(13);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        QString text = QString::fromStdString(display_);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    }
+    std::map<std::string, TElement> elements_;
+    std::string display_;
+};
+
+void PrintTimings() {
+    std::printf("%-8s %10s %10s   (microseconds per draw, median of 41)\n", "picture", "ratio 1",
+                "ratio 2");
+    double total[2] = {0, 0};
+    for (const QString& name : PictureNames()) {
+        double median[2] = {0, 0};
+        for (int r = 0; r < 2; ++r) {
+            const qreal ratio = r + 1;
+            QImage image(PictureSize(name) * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            QList<double> times;
+            for (int i = 0; i < 41; ++i) {
+                QElapsedTimer timer;
+                timer.start();
+                QPainter painter(&image);
+                DrawPicture(painter, name);
+                painter.end();
+                times << timer.nsecsElapsed() / 1000.0;
+            }
+            std::sort(times.begin(), times.end());
+            median[r] = times[times.size() / 2];
+            total[r] += median[r];
+        }
+        std::printf("%-8s %10.0f %10.0f\n", qPrintable(name), median[0], median[1]);
+    }
+    std::printf("%-8s %10.0f %10.0f\n", "all 46", total[0], total[1]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty()) {
+        std::fprintf(stderr, "usage: picturesheet OUTDIR [--time]\n");
+        return 2;
+    }
+    RegisterPanelFonts();
+    const QDir out(args.first());
+    bool ok = true;
+    for (int scale : {1, 2}) {
+        const QString folder = QStringLiteral("x%1").arg(scale);
+        out.mkpath(folder);
+        for (const QString& name : PictureNames())
+            ok &= Save(RenderPicture(name, scale), out.filePath(folder + u'/' + name + ".png"));
+        ok &= Save(ContactSheet(scale), out.filePath(QStringLiteral("sheet-x%1.png").arg(scale)));
+    }
+    out.mkpath(QStringLiteral("panel"));
+    for (int codeType = 1; codeType <= 7; ++codeType) {
+        for (int mode = 1; mode <= 3; ++mode) {
+            TSnapshotPanel panel;
+            SetupElements(panel);
+            panel.SetTag("S41", codeType);
+            panel.SetTag("S42", mode);
+            ConfigureBench(panel);
+            for (int scale : {1, 2})
+                ok &= Save(
+                    panel.Paint(scale),
+                    out.filePath(
+                        QStringLiteral("panel/%1%2-x%3.png").arg(codeType).arg(mode).arg(scale)));
+        }
+    }
+    for (int size : {16, 32, 48, 64, 128, 256})
+        ok &= Save(ProgramIcon().pixmap(size).toImage(),
+                   out.filePath(QStringLiteral("icon-%1.png").arg(size)));
+    if (args.contains(QStringLiteral("--time"))) PrintTimings();
+    return ok ? 0 : 1;
+}
