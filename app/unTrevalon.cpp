@@ -25,17 +25,17 @@ constexpr QColor kDisplayColour(200, 210, 219);
 }  // namespace
 
 QFont WindowFont(TPanelFont font, int pixelSize, bool bold) {
-    QString family = PanelFontFamily(font);
-    if (family.isEmpty()) {
-        // Until the embedded fonts are registered, fall back on the system's of the same kind.
-        family = QFontDatabase::systemFont(font == TPanelFont::Mono ? QFontDatabase::FixedFont
-                                                                    : QFontDatabase::GeneralFont)
-                     .family();
+    QFont result(PanelFontFamily(font));
+    if (result.family().isEmpty()) {
+        // A built-in font that failed to load: the system's font of the same kind stands in.
+        result = QFontDatabase::systemFont(font == TPanelFont::Mono ? QFontDatabase::FixedFont
+                                                                    : QFontDatabase::GeneralFont);
+    } else {
+        // The built-in faces only, so the windows look the same on every machine.
+        result.setStyleStrategy(QFont::NoFontMerging);
     }
-    QFont result(family);
     result.setPixelSize(pixelSize);
     result.setBold(bold);
-    if (font == TPanelFont::Mono) result.setStyleHint(QFont::TypeWriter);
     return result;
 }
 
