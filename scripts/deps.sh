@@ -7,6 +7,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libbenchmark-dev
     fonts-liberation2
+    fp-utils libchm-bin
+    desktop-file-utils appstream dpkg-dev
+    xvfb xdotool
 )
 
 missing=()

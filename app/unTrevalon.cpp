@@ -1,0 +1,184 @@
+#include "unTrevalon.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QScreen>
+#include <QUrl>
+
+#include "FFPBox.h"
+#include "unElementKinds.h"
+#include "unElements.h"
+#include "unLayout.h"
+
+namespace {
+
+QString ToQString(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+constexpr QColor kDisplayColour(200, 210, 219);
+
+}  // namespace
+
+QFont WindowFont(TPanelFont font, int pixelSize, bool bold) {
+    QFont result(PanelFontFamily(font));
+    if (result.family().isEmpty()) {
+        // A built-in font that failed to load: the system's font of the same kind stands in.
+        result = QFontDatabase::systemFont(font == TPanelFont::Mono ? QFontDatabase::FixedFont
+                                                                    : QFontDatabase::GeneralFont);
+    } else {
+        // The built-in faces only, so the windows look the same on every machine.
+        result.setStyleStrategy(QFont::NoFontMerging);
+    }
+    result.setPixelSize(pixelSize);
+    result.setBold(bold);
+    return result;
+}
+
+QString HelpFilePath(const QString& programPath) {
+    const qsizetype nameStart = programPath.lastIndexOf(QLatin1Char('/')) + 1;
+    const qsizetype dot = programPath.lastIndexOf(QLatin1Char('.'));
+    const qsizetype baseEnd = dot >= nameStart ? dot : programPath.size();
+    return programPath.left(baseEnd) + QStringLiteral(".chm");
+}
+
+TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(true);
+    setMargin(0);
+    setIndent(0);
+    setFocusPolicy(Qt::NoFocus);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+void TStaticText::SetText(const QString& text) {
+    text_ = text;
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setText(shown);
+}
+
+TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmTrevalon"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(kClientWidth, kClientHeight);
+    setWindowIcon(ProgramIcon());
+    setBackgroundRole(QPalette::Button);
+    setFont(WindowFont(TPanelFont::Sans, 11));
+
+    // Creation order is stacking order: a later element is drawn over an earlier one.
+    for (const TElementPlace& place : kMainLayout) {
+        const QRect bounds(place.left, place.top, place.width, place.height);
+        if (place.kind == TElementKind::Display) {
+            D5 = new TStaticText(this);
+            D5->setObjectName(ToQString(place.name));
+            D5->setGeometry(bounds);
+            D5->setFixedSize(bounds.size());
+            D5->setFont(WindowFont(TPanelFont::Mono, 13, true));
+            // The text keeps its colour while the window is disabled behind the About window.
+            QPalette colours = D5->palette();
+            colours.setColor(QPalette::Window, kDisplayColour);
+            colours.setColor(QPalette::Disabled, QPalette::WindowText,
+                             colours.color(QPalette::Active, QPalette::WindowText));
+            D5->setPalette(colours);
+            D5->setBackgroundRole(QPalette::Window);
+            D5->setForegroundRole(QPalette::WindowText);
+            D5->setAutoFillBackground(true);
+            continue;
+        }
+        auto* element = new TFlickerFreePaintBox(this);
+        element->setObjectName(ToQString(place.name));
+        element->setGeometry(bounds);
+        element->hide();
+        elements_.emplace(std::string(place.name), element);
+    }
+}
+
+TFlickerFreePaintBox* TfrmTrevalon::Element(std::string_view name) const {
+    const auto it = elements_.find(name);
+    return it != elements_.end() ? it->second : nullptr;
+}
+
+QWidget* TfrmTrevalon::Widget(std::string_view name) const {
+    if (QWidget* element = Element(name)) return element;
+    return D5 && D5->objectName() == ToQString(name) ? D5 : nullptr;
+}
+
+int TfrmTrevalon::Tag(std::string_view name) const {
+    const TFlickerFreePaintBox* element = Element(name);
+    return element ? element->Tag : 0;
+}
+
+void TfrmTrevalon::SetTag(std::string_view name, int tag) {
+    if (TFlickerFreePaintBox* element = Element(name)) {
+        element->Tag = tag;
+        element->Refresh();
+    }
+}
+
+void TfrmTrevalon::SetVisible(std::string_view name, bool visible) {
+    if (QWidget* widget = Widget(name)) widget->setVisible(visible);
+}
+
+void TfrmTrevalon::SetTop(std::string_view name, int top) {
+    if (QWidget* widget = Widget(name)) widget->move(widget->x(), top);
+}
+
+void TfrmTrevalon::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
+
+void TfrmTrevalon::ShowOnDisplay(const std::string& text) { D5->SetText(ToQString(text)); }
+
+void TfrmTrevalon::ShowWarning(const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("ВНИМАНИЕ!!!"), ToQString(text),
+                    QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TfrmTrevalon::RunHelp() {
+    // Looked for on every use, so a help file put beside the program later is found.
+    const QString path = HelpFilePath(QCoreApplication::applicationFilePath());
+    if (!QFileInfo::exists(path)) {
+        ShowWarning("Файл помощи Trevalon.chm не найден!");
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TfrmTrevalon::RunAbout() { emit AboutRequested(); }
+
+void TfrmTrevalon::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TfrmTrevalon::FormShow() {
+    // The frame is not known before the window is first mapped; centring the client area puts
+    // it off by half a title bar at most.
+    if (const QScreen* desktop = screen()) {
+        QRect placed(QPoint(), size());
+        placed.moveCenter(desktop->availableGeometry().center());
+        move(placed.topLeft());
+    }
+    WireElements(*this, *this);
+    SetupElements(*this);
+    ConfigureBench(*this);
+}
+
+void TfrmTrevalon::closeEvent(QCloseEvent* event) {
+    // A disabled window (the About window is open) does not close, as its close button would
+    // not work.
+    if (!isEnabled()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "unPanel.h"
+#include "unPictures.h"
+
+class TFlickerFreePaintBox;
+
+// The display D5: plain static text of a fixed size. The bench logic writes CR LF line ends; the
+// label shows them as line breaks and keeps the text exactly as it was given.
+class TStaticText : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit TStaticText(QWidget* parent = nullptr);
+
+    QString Text() const { return text_; }
+    void SetText(const QString& text);
+
+private:
+    QString text_;
+};
+
+// The main window: the whole bench, laid out from the layout table. It is the panel the bench
+// logic runs on.
+class TfrmTrevalon : public QWidget, public TBenchPanel {
+    Q_OBJECT
+
+public:
+    explicit TfrmTrevalon(QWidget* parent = nullptr);
+
+    // The paint box of a panel element; nullptr for D5 and unknown names.
+    TFlickerFreePaintBox* Element(std::string_view name) const;
+    TStaticText* Display() const { return D5; }
+
+    int Tag(std::string_view name) const override;
+    void SetTag(std::string_view name, int tag) override;
+    void SetVisible(std::string_view name, bool visible) override;
+    void SetTop(std::string_view name, int top) override;
+    void SetCaption(const std::string& caption) override;
+    void ShowOnDisplay(const std::string& text) override;
+    void ShowWarning(const std::string& text) override;
+    void RunHelp() override;
+    void RunAbout() override;
+
+signals:
+    // K62 was released; the About window answers.
+    void AboutRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormShow();
+    QWidget* Widget(std::string_view name) const;
+
+    std::map<std::string, TFlickerFreePaintBox*, std::less<>> elements_;
+    TStaticText* D5 = nullptr;
+    bool shown_ = false;
+};
+
+// An embedded panel font at a size in pixels, for the controls of the windows.
+QFont WindowFont(TPanelFont font, int pixelSize, bool bold = false);
+
+// The help file beside a program file: its path with the extension replaced by, or where it has
+// none given, ".chm".
+QString HelpFilePath(const QString& programPath);

@@ -1,0 +1,50 @@
+# Installation and the Debian package.
+#
+# The program looks for its manual beside its own file (its real path, with symbolic links
+# resolved), so the program and Trevalon.chm share a private folder, <prefix>/lib/trevalon, and
+# <prefix>/bin/trevalon is a relative symbolic link to the program.
+include(GNUInstallDirs)
+
+set(TREVALON_PKGDIR "lib/trevalon" CACHE STRING
+    "Folder of the program and its manual, relative to the install prefix")
+
+if(TARGET Trevalon)
+  install(TARGETS Trevalon RUNTIME DESTINATION ${TREVALON_PKGDIR})
+  install(FILES ${TREVALON_CHM} DESTINATION ${TREVALON_PKGDIR})
+
+  # The link is made once at configure time; file(INSTALL) copies it as a link.
+  file(RELATIVE_PATH trevalon_link_target /${CMAKE_INSTALL_BINDIR} /${TREVALON_PKGDIR}/Trevalon)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-links)
+  file(CREATE_LINK ${trevalon_link_target} ${CMAKE_BINARY_DIR}/install-links/trevalon SYMBOLIC)
+  install(FILES ${CMAKE_BINARY_DIR}/install-links/trevalon DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+install(FILES ${TREVALON_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${TREVALON_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(DIRECTORY ${TREVALON_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME trevalon)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Trevalon developers <trevalon@localhost>" CACHE STRING
+    "Maintainer of the Debian package")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "laboratory bench emulator for studying error-correcting codes")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Trevalon shows the front panel of a laboratory bench for a course on the theory of
+information transmission: seven codes (parity check, repetition, correlation, constant
+weight, Hamming (7, 4)) and three experiments (encoding, Hamming distance, error syndrome).
+The interface and the manual Trevalon.chm are in Russian.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+# Shared libraries are found by dpkg-shlibdeps; Qt's platform plugins are loaded at run time,
+# so it cannot see them.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The help key hands the manual to the desktop (xdg-open on most desktops), which needs a CHM
+# viewer to show it.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libchm-bin")
+include(CPack)

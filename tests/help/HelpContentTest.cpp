@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "HelpContent.h"
+#include "HelpPages.h"
+#include "unKernel.h"
+
+namespace {
+
+int Binomial(int n, int k) {
+    int result = 1;
+    for (int i = 1; i <= k; ++i) result = result * (n - k + i) / i;
+    return result;
+}
+
+// Ordered pairs of different code words at each distance: an error vector is undetected exactly
+// when it turns the sent word into another code word, so these pairs count the undetected cases.
+std::map<int, int> PairsAtDistance(int codeType) {
+    std::map<int, int> pairs;
+    for (uint8_t a : CodeWords(codeType))
+        for (uint8_t b : CodeWords(codeType))
+            if (a != b) ++pairs[CountOnes(uint8_t(a ^ b))];
+    return pairs;
+}
+
+bool IsHamming(int codeType) {
+    return codeType == ctHammingNonSystematic || codeType == ctHammingSystematic;
+}
+
+class ErrorTableTest : public testing::TestWithParam<int> {};
+
+TEST_P(ErrorTableTest, CountsAgreeWithTheCodeWords) {
+    const int code = GetParam();
+    const int n = CodeLength(code);
+    const int words = int(CodeWords(code).size());
+    const TErrorTable table =
+        CountErrors(code, IsHamming(code) ? LocatedSymbols(code) : std::map<uint8_t, uint8_t>{});
+    const std::map<int, int> pairs = PairsAtDistance(code);
+    const int perCase = table.overWords ? 1 : words;
+
+    ASSERT_EQ(table.rows.size(), std::size_t(n));
+    for (const TWeightCounts& row : table.rows) {
+        SCOPED_TRACE("weight " + std::to_string(row.weight));
+        EXPECT_EQ(row.cases, Binomial(n, row.weight) * (table.overWords ? words : 1));
+        const auto it = pairs.find(row.weight);
+        EXPECT_EQ(row.undetected * perCase, it == pairs.end() ? 0 : it->second);
+        EXPECT_EQ(row.undetected + row.detected, row.cases);
+        if (IsHamming(code)) {
+            // A perfect single-error-correcting code: every single error is corrected, and every
+            // detected multiple error lands on some other code word's single-error sphere.
+            EXPECT_EQ(row.corrected, row.weight == 1 ? row.cases : 0);
+            EXPECT_EQ(row.corrected + row.wronglyCorrected, row.detected);
+        } else {
+            EXPECT_EQ(row.corrected + row.wronglyCorrected, 0);
+        }
+    }
+}
+
+TEST_P(ErrorTableTest, WordDependenceIsFoundWhereItExists) {
+    const int code = GetParam();
+    const TErrorTable table =
+        CountErrors(code, IsHamming(code) ? LocatedSymbols(code) : std::map<uint8_t, uint8_t>{});
+    // Only the constant-weight check reacts differently to one error on different words.
+    EXPECT_EQ(table.dependsOnWord, code == ctConstantWeight);
+    EXPECT_EQ(table.overWords, code == ctConstantWeight || code == ctCorrelation);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCodes, ErrorTableTest, testing::Range(1, 8),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Code" + std::to_string(info.param);
+                         });
+
+class LocatedSymbolsTest : public testing::TestWithParam<int> {};
+
+TEST_P(LocatedSymbolsTest, EverySingleErrorIsLocatedAtItsPosition) {
+    const int code = GetParam();
+    const std::map<uint8_t, uint8_t> located = LocatedSymbols(code);
+    ASSERT_EQ(located.size(), 8u);
+    EXPECT_EQ(located.at(0), 0);
+    for (int position = 1; position <= 7; ++position) {
+        const auto error = uint8_t(1u << (7 - position));
+        EXPECT_EQ(located.at(CheckWord(code, error)), error) << "position " << position;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Hamming, LocatedSymbolsTest,
+                         testing::Values(int(ctHammingNonSystematic), int(ctHammingSystematic)),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return "Code" + std::to_string(info.param);
+                         });
+
+TEST(CodeParamsTest, SeparableAndConstantWeightCodes) {
+    const TCodeParams repetitionInverted = CodeParams(ctRepetitionInverted);
+    EXPECT_EQ(repetitionInverted.d, 3);
+    EXPECT_EQ(CountOnes(uint8_t(repetitionInverted.dFirst ^ repetitionInverted.dSecond)), 3);
+    const TCodeParams constantWeight = CodeParams(ctConstantWeight);
+    EXPECT_EQ(constantWeight.k, 0);
+    EXPECT_EQ(constantWeight.N, 10);
+    EXPECT_EQ(constantWeight.N0, 32);
+    EXPECT_EQ(constantWeight.d, 2);
+    const TCodeParams hamming = CodeParams(ctHammingSystematic);
+    EXPECT_EQ(hamming.N, 16);
+    EXPECT_EQ(hamming.d, 3);
+}
+
+struct TDirectiveCase {
+    const char* name;
+    const char* directive;
+    const char* expected;
+};
+
+void PrintTo(const TDirectiveCase& c, std::ostream* os) { *os << c.directive; }
+
+class DirectiveTextTest : public testing::TestWithParam<TDirectiveCase> {};
+
+TEST_P(DirectiveTextTest, Expands) {
+    EXPECT_EQ(Directive(GetParam().directive), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DirectiveTextTest,
+    testing::Values(TDirectiveCase{"ExactRate", "param 1 q", "3/4 = 0,75"},
+                    TDirectiveCase{"ReducedRate", "param 2 q", "3/6 = 1/2 = 0,5"},
+                    TDirectiveCase{"WholeRedundancy", "param 2 u", "3/3 = 1"},
+                    TDirectiveCase{"RoundedRate", "param 6 q", "4/7 ≈ 0,571"},
+                    TDirectiveCase{"ConstantWeightRate", "param 5 q", "≈ 0,664"},
+                    TDirectiveCase{"NoInformationSymbols", "param 5 k", "—"},
+                    TDirectiveCase{"Caption", "caption 4 2",
+                                   "Trevalon v1.0 - Корреляционный код - Хэммингово расстояние"},
+                    TDirectiveCase{"CodeName", "name 6", "Несистематический код Хэмминга"}),
+    [](const testing::TestParamInfo<TDirectiveCase>& info) { return info.param.name; });
+
+TEST(DirectiveTest, ExampleEndsOnWhatTheBenchShows) {
+    // Parity-check code, information 011, then the error 0001.
+    const std::string html = Directive("example 3 1 K212 K213 / K224");
+    EXPECT_NE(html.find("Шаг 3"), std::string::npos);
+    EXPECT_EQ(html.find("Шаг 4"), std::string::npos);
+    const std::size_t last = html.rfind("Перв. код  : ");
+    ASSERT_NE(last, std::string::npos);
+    const std::string finalDisplay = html.substr(last);
+    for (const char* line : {"Корр. код  : 0110", "Вектор ош. : 0001", "Искаж. код : 0111",
+                             "Синдр. ош. : 1", "Обнар. ош. : Да"})
+        EXPECT_NE(finalDisplay.find(line), std::string::npos) << line;
+}
+
+TEST(DirectiveTest, ExampleReportsTheRefusalBox) {
+    const std::string html = Directive("example 1 5 K211");
+    EXPECT_NE(html.find(kWeightRefusalText), std::string::npos);
+}
+
+TEST(DirectiveTest, RejectsWhatTheBenchCannotDo) {
+    EXPECT_THROW(Directive("no-such-thing 1"), THelpError);
+    EXPECT_THROW(Directive("params 8"), THelpError);
+    EXPECT_THROW(Directive("encode 1 1010"), THelpError);     // four symbols for k = 3
+    EXPECT_THROW(Directive("example 1 1 K214"), THelpError);  // not shown for parity
+    EXPECT_THROW(Directive("example 3 1 K211 / / K221"), THelpError);
+    EXPECT_THROW(Directive("syndrome-table 1"), THelpError);
+}
+
+TEST(ExpandDirectivesTest, ReplacesDirectivesAndKeepsTheRest) {
+    EXPECT_EQ(ExpandDirectives("<p>1. <!--gen:name 1--></p><!-- note -->"),
+              "<p>1. Код с проверкой на чётность</p><!-- note -->");
+    try {
+        ExpandDirectives("<p><!--gen:name 9--></p>");
+        FAIL() << "no error";
+    } catch (const THelpError& error) {
+        EXPECT_NE(std::string(error.what()).find("<!--gen:name 9-->"), std::string::npos);
+    }
+    EXPECT_THROW(ExpandDirectives("<!--gen:name 1"), THelpError);
+}
+
+TEST(Windows1251Test, RecodesCyrillicAndReferencesTheRest) {
+    EXPECT_EQ(ToWindows1251("Ёё№ Жж", true), "\xA8\xB8\xB9 \xC6\xE6");
+    EXPECT_EQ(ToWindows1251("a ⊕ b", true), "a &#8853; b");
+    EXPECT_THROW(ToWindows1251("a ⊕ b", false), THelpError);
+    EXPECT_THROW(ToWindows1251("\xD0", true), THelpError);
+    EXPECT_THROW(ToWindows1251("\xFF\x41", true), THelpError);
+    EXPECT_THROW(ToWindows1251("\xD0\x41", true), THelpError);
+}
+
+TEST(Windows1251Test, RewritesTheCharsetDeclarations) {
+    EXPECT_EQ(ToWindows1251(
+                  R"(<meta http-equiv="Content-Type" content="text/html; charset=utf-8">)", false),
+              R"(<meta http-equiv="Content-Type" content="text/html; charset=windows-1251">)");
+    EXPECT_EQ(ToWindows1251(R"(<meta charset="UTF-8">)", false),
+              R"(<meta charset="windows-1251">)");
+}
+
+TEST(BrokenLinksTest, FindsMissingPagesAndAnchors) {
+    const std::map<std::string, std::string> pages = {
+        {"a.html", R"(<a name="top"></a><a href="b.html#x">b</a> <a href="#top">up</a>
+                      <a href="c.html">c</a> <a href="b.html#y">y</a>
+                      <a href="https://example.org/">web</a> <link href="style.css">)"},
+        {"b.html", R"(<h2 id="x">x</h2>)"},
+        {"toc.hhc", R"(<param name="Local" value="a.html"><param name="Local" value="d.html">)"},
+    };
+    EXPECT_EQ(BrokenLinks(pages), (std::vector<std::string>{
+                                      R"(a.html -> href="c.html")", R"(a.html -> href="b.html#y")",
+                                      R"(toc.hhc -> name="Local" value="d.html")"}));
+}
+
+}  // namespace

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Starts the installed bench through its command link on a virtual X display, clicks the help
+# key and checks that the desktop is asked to open exactly the installed manual. The desktop's
+# opener is a stand-in xdg-open that writes down what it was given.
+#   help_key_test.sh PREFIX
+set -uo pipefail
+prefix=$1
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+mkdir "$tmp/bin"
+cat >"$tmp/bin/xdg-open" <<SCRIPT
+#!/bin/sh
+printf '%s\n' "\$@" >>"$tmp/opened"
+SCRIPT
+chmod +x "$tmp/bin/xdg-open"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [[ -s $tmp/display ]] && break; sleep 0.05; done
+[[ -s $tmp/display ]] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
+
+export DISPLAY=":$(cat "$tmp/display")" QT_QPA_PLATFORM=xcb XDG_CURRENT_DESKTOP=
+export DBUS_SESSION_BUS_ADDRESS=disabled: PATH="$tmp/bin:$PATH"
+unset KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DESKTOP_SESSION
+"$prefix/bin/trevalon" >"$tmp/log" 2>&1 &
+pids+=($!)
+app=$!
+
+window=
+for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | head -1)
+    [[ -n $window ]] && break
+    sleep 0.1
+done
+[[ -n $window ]] || { echo "FAIL: no bench window; output:" >&2; cat "$tmp/log" >&2; exit 1; }
+sleep 0.5
+
+# The help key K61 sits at (484, 436) and is 26 x 30; it acts on release.
+xdotool mousemove --window "$window" 497 451 click 1
+for _ in $(seq 50); do [[ -s $tmp/opened ]] && break; sleep 0.1; done
+
+expected="file://$(readlink -f "$prefix/lib/trevalon/Trevalon.chm")"
+opened=$(cat "$tmp/opened" 2>/dev/null)
+if [[ $opened != "$expected" ]]; then
+    echo "FAIL: the help key opened '${opened}', expected '${expected}'" >&2
+    exit 1
+fi
+echo "help key opened $opened"

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Checks what `cmake --install` put under a prefix: the program with its manual beside its real
+# file, the command in bin/, the desktop entry, the metainfo and the icon in every size.
+#   layout_test.sh PREFIX APP_ID BUILT_CHM SIZE...
+set -uo pipefail
+prefix=$1 id=$2 chm=$3
+shift 3
+status=0
+fail() { echo "FAIL: $*" >&2; status=1; }
+
+program=$prefix/lib/trevalon/Trevalon
+[[ -f $program && -x $program ]] || fail "no program at $program"
+cmp -s "$chm" "$prefix/lib/trevalon/Trevalon.chm" || fail "the manual is not beside the program"
+
+link=$prefix/bin/trevalon
+[[ -L $link ]] || fail "$link is not a symbolic link"
+[[ $(readlink "$link") != /* ]] || fail "$link points to an absolute path"
+[[ $(readlink -f "$link") == "$(readlink -f "$program")" ]] || fail "$link does not lead to the program"
+# The help path is the real program path with ".chm": it must exist for the path behind the link.
+real=$(readlink -f "$link")
+[[ -f ${real%.*}.chm || -f $real.chm ]] || fail "no manual beside $real"
+
+[[ -s $prefix/share/applications/$id.desktop ]] || fail "no desktop entry"
+[[ -s $prefix/share/metainfo/$id.metainfo.xml ]] || fail "no metainfo"
+grep -qx 'Exec=trevalon' "$prefix/share/applications/$id.desktop" || fail "desktop entry does not run trevalon"
+grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "desktop entry names another icon"
+
+for size in "$@"; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+    if [[ ! -s $icon ]]; then
+        fail "no ${size}x${size} icon"
+        continue
+    fi
+    # PNG signature, then the IHDR width and height as 32-bit big-endian numbers.
+    header=$(od -An -v -tx1 -N24 "$icon" | tr -d ' \n')
+    [[ ${header:0:16} == 89504e470d0a1a0a ]] || fail "$icon is not a PNG"
+    width=$((16#${header:32:8})) height=$((16#${header:40:8}))
+    [[ $width == "$size" && $height == "$size" ]] || fail "$icon is ${width}x${height}"
+done
+exit $status

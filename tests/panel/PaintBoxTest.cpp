@@ -1,0 +1,199 @@
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+#include <QtTest>
+#include <stdexcept>
+
+#include "FFPBox.h"
+
+namespace {
+
+constexpr QColor kGreen(0, 160, 0);
+
+// What the screen shows of a widget: the window's own surface, as the platform keeps it.
+QImage OnScreen(QWidget& widget) {
+    QWidget* window = widget.window();
+    const QPoint at = widget.mapTo(window, QPoint());
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), widget.width(), widget.height())
+        .toImage();
+}
+
+bool IsPlain(const QImage& image, QColor colour) {
+    if (image.isNull()) return false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y).rgb() != colour.rgb()) return false;
+    return true;
+}
+
+bool PaintGreen(TFlickerFreePaintBox& sender, QPainter& canvas) {
+    canvas.fillRect(sender.rect(), kGreen);
+    return true;
+}
+
+}  // namespace
+
+class PaintBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        window = std::make_unique<QWidget>();
+        window->setFixedSize(200, 120);
+        // A parent that paints red wherever it is asked to: red on screen means the box let
+        // its background be erased.
+        QPalette red = window->palette();
+        red.setColor(QPalette::Window, Qt::red);
+        window->setPalette(red);
+        window->setAutoFillBackground(true);
+        box = new TFlickerFreePaintBox(window.get());
+        box->setObjectName("B11");
+        box->setGeometry(20, 30, 60, 40);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void composesOffscreenAtTheWidgetsPixelRatio() {
+        const TFlickerFreePaintBox* sender = nullptr;
+        QSize deviceSize;
+        qreal ratio = 0;
+        box->OnPaint = [&](TFlickerFreePaintBox& s, QPainter& canvas) {
+            sender = &s;
+            auto* image = dynamic_cast<QImage*>(canvas.device());
+            if (image) {
+                deviceSize = image->size();
+                ratio = image->devicePixelRatio();
+            }
+            return PaintGreen(s, canvas);
+        };
+        box->Refresh();
+        QCOMPARE(sender, box);
+        QCOMPARE(ratio, box->devicePixelRatioF());
+        QCOMPARE(deviceSize, box->size() * box->devicePixelRatioF());
+        QVERIFY(IsPlain(OnScreen(*box), kGreen));
+    }
+
+    // After a green paint, a repaint that draws nothing must leave green, never red or grey.
+    void failedOrMissingPaintLeavesTheScreenAlone_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("no handler") << "none"
+                                    << "";
+        QTest::newRow("handler fails") << "fails"
+                                       << "";
+        QTest::newRow("handler throws") << "throws"
+                                        << "B11: paint failed: no such picture";
+    }
+    void failedOrMissingPaintLeavesTheScreenAlone() {
+        QFETCH(QString, how);
+        QFETCH(QString, warning);
+        box->OnPaint = &PaintGreen;
+        box->show();
+        box->Refresh();
+        QVERIFY(IsPlain(OnScreen(*box), kGreen));
+
+        if (how == "none") box->OnPaint = nullptr;
+        if (how == "fails") box->OnPaint = [](TFlickerFreePaintBox&, QPainter&) { return false; };
+        if (how == "throws")
+            box->OnPaint = [](TFlickerFreePaintBox&, QPainter&) -> bool {
+                throw std::runtime_error("no such picture");
+            };
+        if (!warning.isEmpty()) QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+        box->Refresh();
+        window->update();  // the parent repaints too; the box still covers its area
+        QCoreApplication::processEvents();
+        QVERIFY(IsPlain(OnScreen(*box), kGreen));
+    }
+
+    void handlerThatDrawsNothingLeavesThePlainControlColour() {
+        box->OnPaint = [](TFlickerFreePaintBox&, QPainter&) { return true; };
+        box->Refresh();
+        QVERIFY(IsPlain(OnScreen(*box), box->palette().color(QPalette::Button)));
+    }
+
+    void neverTakesTheKeyboardFocus() {
+        auto* edit = new QLineEdit(window.get());
+        edit->setGeometry(100, 30, 80, 20);
+        edit->show();
+        window->activateWindow();
+        edit->setFocus();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(40, 50));
+        QCOMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != box);
+        QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+    }
+
+    // Every press, the second of a double click included, and every release reach the handlers
+    // with the button that made them.
+    void mouseEventsReachTheHandlers_data() {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("left click") << Qt::LeftButton << false << "down:1 up:1";
+        QTest::newRow("right click") << Qt::RightButton << false << "down:2 up:2";
+        QTest::newRow("middle click") << Qt::MiddleButton << false << "down:4 up:4";
+        QTest::newRow("left double click") << Qt::LeftButton << true << "down:1 up:1 down:1 up:1";
+        QTest::newRow("right double click") << Qt::RightButton << true << "down:2 up:2 down:2 up:2";
+    }
+    void mouseEventsReachTheHandlers() {
+        QFETCH(Qt::MouseButton, button);
+        QFETCH(bool, doubleClick);
+        QFETCH(QString, expected);
+        QStringList log;
+        box->OnMouseDown = [&](TFlickerFreePaintBox&, Qt::MouseButton b) {
+            log << QString("down:%1").arg(int(b));
+        };
+        box->OnMouseUp = [&](TFlickerFreePaintBox&, Qt::MouseButton b) {
+            log << QString("up:%1").arg(int(b));
+        };
+        if (doubleClick)
+            QTest::mouseDClick(window->windowHandle(), button, {}, QPoint(40, 50));
+        else
+            QTest::mouseClick(window->windowHandle(), button, {}, QPoint(40, 50));
+        QCOMPARE(log.join(' '), expected);
+    }
+
+    // Qt drops the release of a press whose handler ran a modal window, whether the button
+    // comes up while the window is open or after; the box must still hand the release to its
+    // handler, once.
+    void releaseTakenByAModalLoopIsStillDelivered_data() {
+        QTest::addColumn<bool>("releasedDuringLoop");
+        QTest::newRow("released while the box is open") << true;
+        QTest::newRow("held until after the box") << false;
+    }
+    void releaseTakenByAModalLoopIsStillDelivered() {
+        QFETCH(bool, releasedDuringLoop);
+        int ups = 0;
+        box->OnMouseUp = [&](TFlickerFreePaintBox&, Qt::MouseButton) { ++ups; };
+        box->OnMouseDown = [&](TFlickerFreePaintBox&, Qt::MouseButton) {
+            QWidget modal;
+            modal.setWindowModality(Qt::ApplicationModal);
+            modal.show();
+            QEventLoop loop;
+            QTimer::singleShot(0, [&] {
+                if (releasedDuringLoop)
+                    QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, QPoint(40, 50));
+                loop.quit();
+            });
+            loop.exec();
+        };
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, QPoint(40, 50));
+        QCOMPARE(ups, 1);
+        if (!releasedDuringLoop)
+            QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, QPoint(40, 50));
+        QCOMPARE(ups, 1);
+    }
+
+private:
+    std::unique_ptr<QWidget> window;
+    TFlickerFreePaintBox* box = nullptr;
+};
+
+QTEST_MAIN(PaintBoxTest)
+#include "PaintBoxTest.moc"
