@@ -5,9 +5,12 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
+#include <QWindow>
 
 #include "FFPBox.h"
 #include "unElementKinds.h"
@@ -169,8 +172,26 @@ void TfrmTrevalon::FormShow() {
         move(placed.topLeft());
     }
     WireElements(*this, *this);
+    if (QWindow* window = windowHandle()) window->installEventFilter(this);
     SetupElements(*this);
     ConfigureBench(*this);
+}
+
+// A modal box takes the mouse from the window, and Qt then drops the releases of the buttons
+// still down, also of a press made after the box while another button was held. So once the
+// last button is up, a key still shown pressed comes up; it does not act, as no release reached
+// it.
+bool TfrmTrevalon::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
+        QMetaObject::invokeMethod(this, &TfrmTrevalon::ReleaseStrayKeys, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void TfrmTrevalon::ReleaseStrayKeys() {
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    for (const TElementPlace& place : kMainLayout)
+        if (place.kind == TElementKind::Key && Tag(place.name) != 0) SetTag(place.name, 0);
 }
 
 void TfrmTrevalon::closeEvent(QCloseEvent* event) {

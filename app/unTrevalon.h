@@ -55,9 +55,11 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void FormShow();
+    void ReleaseStrayKeys();
     QWidget* Widget(std::string_view name) const;
 
     std::map<std::string, TFlickerFreePaintBox*, std::less<>> elements_;

@@ -40,7 +40,7 @@ struct TOracleReaction {
 inline constexpr std::size_t kOracleElementCount = 65;
 
 class TBenchOracle {
-  public:
+public:
     // The bench as the user first sees it: both switches at 1.
     explicit TBenchOracle(bool helpFilePresent = false);
 
@@ -79,7 +79,7 @@ class TBenchOracle {
     // Puts the switches at a pair without a click and restarts the bench there.
     void TurnTo(int codeType, int mode);
 
-  private:
+private:
     void Configure();
     void ShowResults(bool fresh);
     // Mode handlers; the display is written by ShowResults.

@@ -18,7 +18,7 @@ using EventKind = TPanelModel::EventKind;
 
 // The in-memory panel seen through a fault: every tag written passes through `corrupt`.
 class TFaultyPanel final : public TBenchPanel {
-  public:
+public:
     TFaultyPanel(TPanelModel& model,
                  std::function<int(const TPanelModel&, std::string_view, int)> corrupt)
         : model_(model), corrupt_(std::move(corrupt)) {}
@@ -36,7 +36,7 @@ class TFaultyPanel final : public TBenchPanel {
     void RunHelp() override { model_.RunHelp(); }
     void RunAbout() override { model_.RunAbout(); }
 
-  private:
+private:
     TPanelModel& model_;
     std::function<int(const TPanelModel&, std::string_view, int)> corrupt_;
 };
@@ -45,7 +45,7 @@ class TFaultyPanel final : public TBenchPanel {
 // the element pressed first takes every event until all buttons are up. There is no help file
 // beside the tests, and the About window holds the main window off until it is closed.
 class TModelTarget final : public TMonkeyTarget {
-  public:
+public:
     explicit TModelTarget(std::function<int(const TPanelModel&, std::string_view, int)> fault = {})
         : fault_(std::move(fault)) {}
 
@@ -95,7 +95,7 @@ class TModelTarget final : public TMonkeyTarget {
         return Compare(expected, observed);
     }
 
-  private:
+private:
     static const TElementPlace& Layout(std::string_view name) {
         for (const TElementPlace& place : kMainLayout)
             if (place.name == name) return place;

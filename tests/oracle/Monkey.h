@@ -38,7 +38,7 @@ std::string Compare(const TOracleReaction& expected, const TOracleReaction& obse
 
 // The program under test, restarted for every storm and every replay.
 class TMonkeyTarget {
-  public:
+public:
     virtual ~TMonkeyTarget() = default;
     virtual void Restart() = 0;
     // Delivers the event the way the user would make it.
