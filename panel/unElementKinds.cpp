@@ -1,5 +1,6 @@
 #include "unElementKinds.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QString>
 
@@ -17,7 +18,12 @@ std::string ElementName(const TFlickerFreePaintBox& element) {
 // Every kind paints the one picture that its name and tag select.
 bool PaintPicture(TFlickerFreePaintBox& sender, QPainter& canvas) {
     const QString picture = QString::fromStdString(PictureName(ElementName(sender), sender.Tag));
-    if (DrawPicture(canvas, picture)) return true;
+    const QImage bitmap = PictureBitmap(picture, canvas.device()->devicePixelRatioF(),
+                                        sender.palette().color(QPalette::Button));
+    if (!bitmap.isNull()) {
+        canvas.drawImage(QPointF(0, 0), bitmap);
+        return true;
+    }
     qWarning("%s: no picture \"%s\"", qPrintable(sender.objectName()), qPrintable(picture));
     return false;
 }

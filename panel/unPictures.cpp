@@ -2,9 +2,13 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
+#include <QtMath>
 #include <array>
 
 #include "unPictureArt.h"
@@ -133,9 +137,71 @@ QImage RenderPicture(QStringView name, qreal devicePixelRatio) {
     return image;
 }
 
+QImage PictureBitmap(QStringView name, qreal devicePixelRatio, const QColor& background) {
+    // Keyed by name, ratio and background; the bench uses one ratio per screen and one background,
+    // so this holds each of the 46 pictures once.
+    static QHash<QString, QImage> drawn;
+    const QString key = name.toString() + QLatin1Char('@') + QString::number(devicePixelRatio) +
+                        QLatin1Char('/') + background.name(QColor::HexArgb);
+    if (const auto found = drawn.constFind(key); found != drawn.constEnd()) return *found;
+    const QSize size = PictureSize(name);
+    if (!size.isValid() || devicePixelRatio <= 0) return {};
+    // Opaque, in the format of the elements' own off-screen images, so that showing it is a plain
+    // copy of its pixels.
+    QImage image(qCeil(size.width() * devicePixelRatio), qCeil(size.height() * devicePixelRatio),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(background);
+    QPainter painter(&image);
+    DrawPicture(painter, name);
+    painter.end();
+    return drawn.insert(key, image).value();
+}
+
+namespace {
+
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+// Draws the icon at a size only when one is asked for, and only once: the program, both windows
+// and the About box's picture all take the icon at start-up, and drawing all six sizes for each
+// took longer than building both windows; the window system often asks for one size or none.
+class TProgramIconEngine final : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const int side = qMax(1, qMin(size.width(), size.height()));
+        auto drawn = drawn_.find(side);
+        if (drawn == drawn_.end()) drawn = drawn_.insert(side, IconPixmap(side));
+        if (mode == QIcon::Normal) return *drawn;
+        return QIcon(*drawn).pixmap(QSize(side, side), mode, state);  // greyed as Qt greys icons
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+        drawn.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, drawn);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = qMin(size.width(), size.height());
+        return {side, side};
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int side : kIconSizes) sizes << QSize(side, side);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new TProgramIconEngine(*this); }
+    QString key() const override { return QStringLiteral("TProgramIconEngine"); }
+
+private:
+    QHash<int, QPixmap> drawn_;
+};
+
+}  // namespace
+
 QIcon ProgramIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) icon.addPixmap(IconPixmap(size));
+    // One icon for the whole program, so each size is drawn once however often it is shown.
+    static const QIcon icon(new TProgramIconEngine);
     return icon;
 }
 
@@ -144,8 +210,15 @@ void RegisterPanelFonts() {
     if (gFontsRegistered || QGuiApplication::instance() == nullptr) return;
     gFontsRegistered = true;
     for (std::size_t i = 0; i < kFontFiles.size(); ++i) {
-        const QString path = QStringLiteral(":/fonts/") + QLatin1StringView(kFontFiles[i]);
-        const int id = QFontDatabase::addApplicationFont(path);
+        const QResource font(QStringLiteral(":/fonts/") + QLatin1StringView(kFontFiles[i]));
+        // The fonts are stored uncompressed, so the database reads them in place from the program
+        // file instead of keeping a copy of every font in memory.
+        const QByteArray data =
+            font.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
+                                          qsizetype(font.size()))
+                : font.uncompressedData();
+        const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (id < 0 || families.isEmpty()) {
             qWarning("Built-in font %s could not be loaded", kFontFiles[i]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QImage>
 #include <QList>
@@ -28,6 +29,12 @@ bool DrawPicture(QPainter& painter, QStringView name);
 // The picture as an image of PictureSize * ratio pixels carrying that device pixel ratio;
 // a null image for an unknown name.
 QImage RenderPicture(QStringView name, qreal devicePixelRatio);
+
+// The picture as an element shows it: a bitmap of PictureSize * ratio pixels carrying that
+// ratio, drawn over `background`. Each picture is drawn once for a ratio and background and then
+// handed out again, the way bitmaps built into a program file are; a null image for an unknown
+// name.
+QImage PictureBitmap(QStringView name, qreal devicePixelRatio, const QColor& background);
 
 // The program icon in all its sizes.
 QIcon ProgramIcon();

@@ -243,15 +243,35 @@ private slots:
     }
     void cleanupTestCase() { qInstallMessageHandler(gPreviousHandler); }
 
-    void stormsOfClicksAgreeWithTheOracle() {
+    // Rows of ten storms of a thousand events each, every storm on a new window; a failure names
+    // the seed of its storm, and TREVALON_MONKEY_SEED with that seed repeats it first.
+    void stormsOfClicksAgreeWithTheOracle_data() {
+        QTest::addColumn<uint64_t>("seed");
+        QTest::addColumn<qsizetype>("events");
         const uint64_t seed = MonkeySeed();
         const std::size_t events = MonkeyEvents(100'000);
         qInfo("monkey: %zu events from seed %llu", events, static_cast<unsigned long long>(seed));
-        TWindowTarget target;
-        const TStormResult result = RunStorms(target, seed, events, 1'000, 180s);
-        QVERIFY2(result.passed, result.report.c_str());
-        QCOMPARE(result.eventsRun, events);
+        for (std::size_t done = 0, row = 0; done < events; done += kRowEvents, ++row) {
+            const std::size_t rowEvents = std::min(kRowEvents, events - done);
+            const uint64_t rowSeed = seed + row * (kRowEvents / kStormEvents);
+            QTest::addRow("seed %llu", static_cast<unsigned long long>(rowSeed))
+                << rowSeed << qsizetype(rowEvents);
+        }
     }
+
+    void stormsOfClicksAgreeWithTheOracle() {
+        QFETCH(uint64_t, seed);
+        QFETCH(qsizetype, events);
+        TWindowTarget target;
+        const TStormResult result =
+            RunStorms(target, seed, std::size_t(events), kStormEvents, 120s);
+        QVERIFY2(result.passed, result.report.c_str());
+        QCOMPARE(result.eventsRun, std::size_t(events));
+    }
+
+private:
+    static constexpr std::size_t kStormEvents = 1'000;
+    static constexpr std::size_t kRowEvents = 10'000;
 };
 
 QTEST_MAIN(MonkeyTest)

@@ -205,6 +205,8 @@ struct TFaultCase {
     std::size_t longestExpected;
 };
 
+void PrintTo(const TFaultCase& c, std::ostream* os) { *os << c.name; }
+
 class PlantedFault : public testing::TestWithParam<TFaultCase> {};
 
 TEST_P(PlantedFault, IsCaughtAndShrunkToEventsThatAllMatter) {

@@ -24,7 +24,7 @@ namespace {
 
 // The application lives only while tests run, so listing the tests needs no display.
 class TGuiEnvironment : public ::testing::Environment {
-  public:
+public:
     void SetUp() override {
         static int argc = 1;
         static char name[] = "PicturesTest";
@@ -34,7 +34,7 @@ class TGuiEnvironment : public ::testing::Environment {
     }
     void TearDown() override { app_.reset(); }
 
-  private:
+private:
     std::unique_ptr<QGuiApplication> app_;
 };
 const auto* const kGui = ::testing::AddGlobalTestEnvironment(new TGuiEnvironment);
@@ -109,6 +109,26 @@ TEST_P(PictureSizeTest, RendersItsElementSizeOpaque) {
     EXPECT_EQ(holes, 0);
 }
 
+// An element shows the picture exactly as a fresh drawing over its background would, at every
+// ratio and however often it is shown; the drawing itself is done once.
+TEST_P(PictureSizeTest, ElementBitmapIsTheFreshDrawing) {
+    const auto& [picture, ratio] = GetParam();
+    const QColor background(12, 34, 56);
+    const QImage shown = PictureBitmap(picture.name, ratio, background);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.devicePixelRatio(), ratio);
+    EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(picture.size));
+
+    QImage fresh(shown.size(), QImage::Format_RGB32);
+    fresh.setDevicePixelRatio(ratio);
+    fresh.fill(background);
+    QPainter painter(&fresh);
+    ASSERT_TRUE(DrawPicture(painter, picture.name));
+    painter.end();
+    EXPECT_EQ(shown, fresh);
+    EXPECT_EQ(PictureBitmap(picture.name, ratio, background).cacheKey(), shown.cacheKey());
+}
+
 std::vector<TSizeCase> SizeCases() {
     std::vector<TSizeCase> cases;
     for (const TSizedPicture& p : BenchPictures())
@@ -157,6 +177,7 @@ TEST_P(UnknownPictureTest, FailsWithoutDrawing) {
     const QString name = QString::fromUtf8(GetParam());
     EXPECT_FALSE(PictureSize(name).isValid());
     EXPECT_TRUE(RenderPicture(name, 2).isNull());
+    EXPECT_TRUE(PictureBitmap(name, 1, Qt::white).isNull());
     EXPECT_FALSE(DialGeometry(name).has_value());
     EXPECT_TRUE(PictureTextBoxes(name).isEmpty());
 
