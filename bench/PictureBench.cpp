@@ -34,6 +34,17 @@ void DrawOnce(const QString& name, QSize size, qreal ratio, const QColor& fill) 
     benchmark::DoNotOptimize(image.constBits());
 }
 
+// The same paint as the elements make it: the picture's bitmap, drawn once before, copied in.
+void ShowAgain(const QString& name, QSize size, qreal ratio, const QColor& fill) {
+    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(fill);
+    QPainter canvas(&image);
+    canvas.drawImage(QPointF(0, 0), PictureBitmap(name, ratio, fill));
+    canvas.end();
+    benchmark::DoNotOptimize(image.constBits());
+}
+
 // A plain QWidget of the picture's size painted into the same kind of image.
 void DrawBare(QWidget& bare, QSize size, qreal ratio) {
     QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
@@ -42,24 +53,30 @@ void DrawBare(QWidget& bare, QSize size, qreal ratio) {
     benchmark::DoNotOptimize(image.constBits());
 }
 
-// Each iteration draws the picture and then the plain widget; the picture's time is the
-// benchmark's, the widget's goes beside it as a counter.
+// Each iteration draws the picture, shows it again from its bitmap, and paints the plain widget;
+// the drawing's time is the benchmark's, the other two go beside it as counters.
 void Picture(benchmark::State& state, QString name, qreal ratio) {
     const QSize size = PictureSize(name);
     QWidget bare;
     bare.resize(size);
     const QColor fill = bare.palette().color(QPalette::Button);
-    double seconds = 0, bareSeconds = 0;
+    double seconds = 0, againSeconds = 0, bareSeconds = 0;
     for (auto _ : state) {
         const auto start = TClock::now();
         DrawOnce(name, size, ratio, fill);
         const auto drawn = TClock::now();
+        ShowAgain(name, size, ratio, fill);
+        const auto shown = TClock::now();
         DrawBare(bare, size, ratio);
         seconds += Seconds(drawn - start);
-        bareSeconds += Seconds(TClock::now() - drawn);
+        againSeconds += Seconds(shown - drawn);
+        bareSeconds += Seconds(TClock::now() - shown);
         state.SetIterationTime(Seconds(drawn - start));
     }
     ReportBare(state, seconds, bareSeconds);
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["again_us"] = againSeconds / n * 1e6;
+    state.counters["again_x_bare"] = bareSeconds > 0 ? againSeconds / bareSeconds : 0;
 }
 
 }  // namespace

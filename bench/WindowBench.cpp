@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QTest>
 #include <QWindow>
@@ -190,31 +191,39 @@ TProbeRun RunProbe(const char* kind) {
     return run;
 }
 
+// Besides the plain window, a plain window with one line of text in a label: what showing any
+// text at all costs (the font database, shaping and glyphs), to read the bench's figure against.
 void StartUp(benchmark::State& state) {
-    std::vector<double> times, bareTimes;
+    std::vector<double> times, bareTimes, textTimes;
     for (auto _ : state) {
         const TProbeRun bench = RunProbe("bench");
         const TProbeRun bare = RunProbe("bare");
+        const TProbeRun text = RunProbe("text");
         state.SetIterationTime(bench.toFrameUs / 1e6);
         times.push_back(bench.toFrameUs);
         bareTimes.push_back(bare.toFrameUs);
+        textTimes.push_back(text.toFrameUs);
     }
     Report(state, times, bareTimes);
+    state.counters["text_median_us"] = Median(textTimes);
 }
 
 void PeakMemory(benchmark::State& state) {
-    std::vector<double> peaks, barePeaks;
+    std::vector<double> peaks, barePeaks, textPeaks;
     for (auto _ : state) {
         const TProbeRun bench = RunProbe("bench");
         const TProbeRun bare = RunProbe("bare");
+        const TProbeRun text = RunProbe("text");
         state.SetIterationTime(bench.toFrameUs / 1e6);
         peaks.push_back(double(bench.peakRssKib));
         barePeaks.push_back(double(bare.peakRssKib));
+        textPeaks.push_back(double(text.peakRssKib));
     }
     const double peak = Median(peaks), barePeak = Median(barePeaks);
     state.counters["peak_rss_mib"] = peak / 1024;
     state.counters["bare_peak_rss_mib"] = barePeak / 1024;
     state.counters["x_bare"] = barePeak > 0 ? peak / barePeak : 0;
+    state.counters["text_peak_rss_mib"] = Median(textPeaks) / 1024;
 }
 
 // Notes the first paint of every widget of a window.
@@ -290,11 +299,16 @@ int RunBenchProbe(int argc, char** argv) {
     return 0;
 }
 
-// A plain QWidget of the same size, shown, then clicked and repainted as often.
-int RunBareProbe(int argc, char** argv) {
+// A plain QWidget of the same size, shown, then clicked and repainted as often; with `withText`
+// it also shows one line in a label.
+int RunBareProbe(int argc, char** argv, bool withText) {
     QApplication application(argc, argv);
     QWidget bare;
     bare.setFixedSize(kClientWidth, kClientHeight);
+    if (withText) {
+        auto* label = new QLabel(QStringLiteral("Перв. код : 000"), &bare);
+        label->move(484, 234);
+    }
     {
         TFrameWatch watch(bare);
         bare.show();
