@@ -121,8 +121,11 @@ int TfrmTrevalon::Tag(std::string_view name) const {
 
 void TfrmTrevalon::SetTag(std::string_view name, int tag) {
     if (TFlickerFreePaintBox* element = Element(name)) {
+        // Drawing an unchanged state again would change no pixel on the screen, and most of
+        // the repaints that re-applying the bench asks for are of such elements.
+        const bool onScreen = element->Tag == tag && element->ShowsCurrentState();
         element->Tag = tag;
-        element->Refresh();
+        if (!onScreen) element->Refresh();
     }
 }
 

@@ -68,7 +68,10 @@ void TFlickerFreePaintBox::paintEvent(QPaintEvent*) {
         return OnPaint(*this, canvas);
     });
     // A failed paint leaves on screen what was there before.
-    if (drawn) QPainter(this).drawImage(0, 0, image);
+    if (!drawn) return;
+    QPainter(this).drawImage(0, 0, image);
+    painted_ = true;
+    paintedTag_ = Tag;
 }
 
 void TFlickerFreePaintBox::Press(QMouseEvent* event) {

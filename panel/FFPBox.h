@@ -30,6 +30,9 @@ public:
     // Invalidates and paints at once.
     void Refresh();
 
+    // The element is shown and its last paint drew it in its present state.
+    bool ShowsCurrentState() const { return isVisible() && paintedTag_ == Tag && painted_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -39,4 +42,7 @@ protected:
 private:
     void Press(QMouseEvent* event);
     void Release(Qt::MouseButton button);
+
+    bool painted_ = false;
+    int paintedTag_ = 0;
 };

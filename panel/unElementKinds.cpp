@@ -15,13 +15,19 @@ std::string ElementName(const TFlickerFreePaintBox& element) {
     return element.objectName().toStdString();
 }
 
-// Every kind paints the one picture that its name and tag select.
-bool PaintPicture(TFlickerFreePaintBox& sender, QPainter& canvas) {
+// Every kind paints the one picture that its name and tag select. Boards draw it afresh on every
+// paint. Lamps, keys and switches show a bitmap of it drawn once: nearly every click repaints
+// some of them, and drawing those 14 small pictures anew took most of a click's time.
+bool PaintPicture(TFlickerFreePaintBox& sender, QPainter& canvas, bool fromBitmap) {
     const QString picture = QString::fromStdString(PictureName(ElementName(sender), sender.Tag));
-    const QImage bitmap = PictureBitmap(picture, canvas.device()->devicePixelRatioF(),
-                                        sender.palette().color(QPalette::Button));
-    if (!bitmap.isNull()) {
-        canvas.drawImage(QPointF(0, 0), bitmap);
+    if (fromBitmap) {
+        const QImage bitmap = PictureBitmap(picture, canvas.device()->devicePixelRatioF(),
+                                            sender.palette().color(QPalette::Button));
+        if (!bitmap.isNull()) {
+            canvas.drawImage(QPointF(0, 0), bitmap);
+            return true;
+        }
+    } else if (DrawPicture(canvas, picture)) {
         return true;
     }
     qWarning("%s: no picture \"%s\"", qPrintable(sender.objectName()), qPrintable(picture));
@@ -42,15 +48,15 @@ TMouseButton BenchButton(Qt::MouseButton button) {
 }  // namespace
 
 bool TBoard::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
-    return PaintPicture(sender, canvas);
+    return PaintPicture(sender, canvas, false);
 }
 
 bool TLamp::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
-    return PaintPicture(sender, canvas);
+    return PaintPicture(sender, canvas, true);
 }
 
 bool TKnob::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
-    return PaintPicture(sender, canvas);
+    return PaintPicture(sender, canvas, true);
 }
 
 void TKnob::DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton) {
@@ -62,7 +68,7 @@ void TKnob::DoMouseUp(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::Mous
 }
 
 bool TSwitch::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
-    return PaintPicture(sender, canvas);
+    return PaintPicture(sender, canvas, true);
 }
 
 void TSwitch::DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,

@@ -139,7 +139,7 @@ QImage RenderPicture(QStringView name, qreal devicePixelRatio) {
 
 QImage PictureBitmap(QStringView name, qreal devicePixelRatio, const QColor& background) {
     // Keyed by name, ratio and background; the bench uses one ratio per screen and one background,
-    // so this holds each of the 46 pictures once.
+    // so this holds each picture asked for once.
     static QHash<QString, QImage> drawn;
     const QString key = name.toString() + QLatin1Char('@') + QString::number(devicePixelRatio) +
                         QLatin1Char('/') + background.name(QColor::HexArgb);
