@@ -832,13 +832,28 @@ private slots:
         }
     }
 
-    // A tag without a picture is reported as a warning and leaves the element as it was.
+    // A tag without a picture is reported as a warning and leaves the element as it was, for
+    // the boards drawn on every paint as for the elements shown from kept bitmaps.
+    void missingPictureLeavesTheElementAlone_data() {
+        QTest::addColumn<QString>("element");
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("board") << "B11" << 99 << "B1_99";
+        QTest::newRow("lamp") << "L111" << 2 << "L2";
+        QTest::newRow("key") << "K211" << -1 << "K-1";
+        QTest::newRow("switch") << "S41" << 8 << "S41_8";
+    }
     void missingPictureLeavesTheElementAlone() {
-        const QImage before = OnScreen(*main->Element("B11"));
-        QTest::ignoreMessage(QtWarningMsg, "B11: no picture \"B1_99\"");
-        main->SetTag("B11", 99);
+        QFETCH(QString, element);
+        QFETCH(int, tag);
+        QFETCH(QString, picture);
+        const std::string name = element.toStdString();
+        const QImage before = OnScreen(*main->Element(name));
+        const QString warning = element + ": no picture \"" + picture + "\"";
+        QTest::ignoreMessage(QtWarningMsg, warning.toUtf8().constData());
+        main->SetTag(name, tag);
         QCoreApplication::processEvents();
-        QCOMPARE(OnScreen(*main->Element("B11")), before);
+        QCOMPARE(OnScreen(*main->Element(name)), before);
     }
 };
 
