@@ -154,6 +154,17 @@ TOracleReaction ApplyToOracle(const TMonkeyEvent& event, TBenchOracle& oracle) {
     return total;
 }
 
+namespace {
+
+// Qt Test takes the point (0, 0) for "the middle of the window", which is the mode switch: the
+// top-left pixel is sent as its neighbour, which lies on the same background board.
+TMonkeyEvent AwayFromTheOrigin(TMonkeyEvent e) {
+    if (e.x == 0 && e.y == 0) e.x = 1;
+    return e;
+}
+
+}  // namespace
+
 TMonkeyEvent NextEvent(std::mt19937_64& rng, const TBenchOracle& oracle) {
     using TKind = TMonkeyEvent::TKind;
     const auto pick = [&rng](std::size_t n) { return std::size_t(rng() % n); };
@@ -205,7 +216,7 @@ TMonkeyEvent NextEvent(std::mt19937_64& rng, const TBenchOracle& oracle) {
     if (pool == nullptr || pool->empty()) {
         e.x = int(pick(714));
         e.y = int(pick(524));
-        return e;
+        return AwayFromTheOrigin(e);
     }
     const TOracleRect place = oracle.Place((*pool)[pick(pool->size())]);
     e.x = place.left + int(pick(std::size_t(place.width)));
@@ -241,7 +252,7 @@ TMonkeyEvent NextEvent(std::mt19937_64& rng, const TBenchOracle& oracle) {
     }
     e.x = std::clamp(e.x, 0, 713);
     e.y = std::clamp(e.y, 0, 523);
-    return e;
+    return AwayFromTheOrigin(e);
 }
 
 std::string FormatSequence(const std::vector<TMonkeyEvent>& events) {
