@@ -63,9 +63,9 @@ public:
         QDesktopServices::setUrlHandler("file", this, "OpenUrl");
     }
     ~TWindowTarget() override {
+        Close();  // first: letting go of a button may still open a box to close
         QDesktopServices::unsetUrlHandler("file");
         qApp->removeEventFilter(this);
-        Close();
     }
 
     void Restart() override {
