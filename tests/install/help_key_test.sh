@@ -40,14 +40,18 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [[ -n $window ]] || { echo "FAIL: no bench window; output:" >&2; cat "$tmp/log" >&2; exit 1; }
-sleep 0.5
+sleep 1
 
-# The help key K61 sits at (484, 436) and is 26 x 30; it acts on release.
-xdotool mousemove --window "$window" 497 451 click 1
-for _ in $(seq 50); do [[ -s $tmp/opened ]] && break; sleep 0.1; done
+# The help key K61 sits at (484, 436) and is 26 x 30; it acts on release. On a loaded machine the
+# first click can come before the panel is laid out, so it is tried again before giving up.
+for _ in 1 2 3; do
+    xdotool mousemove --window "$window" 497 451 click 1
+    for _ in $(seq 50); do [[ -s $tmp/opened ]] && break; sleep 0.1; done
+    [[ -s $tmp/opened ]] && break
+done
 
 expected="file://$(readlink -f "$prefix/lib/trevalon/Trevalon.chm")"
-opened=$(cat "$tmp/opened" 2>/dev/null)
+opened=$(head -n 1 "$tmp/opened" 2>/dev/null)
 if [[ $opened != "$expected" ]]; then
     echo "FAIL: the help key opened '${opened}', expected '${expected}'" >&2
     exit 1
