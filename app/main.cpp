@@ -10,7 +10,7 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(ProgramIcon());
 
     TfrmTrevalon frmTrevalon;
-    TfrmAbout frmAbout(frmTrevalon);
+    TAboutLink about(frmTrevalon);
     frmTrevalon.show();
     return QApplication::exec();
 }

@@ -150,8 +150,6 @@ TfrmAbout::TfrmAbout(TfrmTrevalon& owner) : owner_(&owner) {
         widget->setFont(WindowFont(item.font, item.pixelSize, item.bold));
     }
     setFocusProxy(memParticipants);
-
-    connect(&owner, &TfrmTrevalon::AboutRequested, this, &TfrmAbout::Execute);
 }
 
 void TfrmAbout::Execute() {
@@ -190,3 +188,12 @@ void TfrmAbout::PlaceOverOwner() {
     }
     move(topLeft);
 }
+
+TAboutLink::TAboutLink(TfrmTrevalon& owner) {
+    connect(&owner, &TfrmTrevalon::AboutRequested, this, [this, &owner] {
+        if (!about_) about_ = std::make_unique<TfrmAbout>(owner);
+        about_->Execute();
+    });
+}
+
+TAboutLink::~TAboutLink() = default;

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QPlainTextEdit;
 class TfrmTrevalon;
 
-// The About window. Created hidden with the main window and kept until the program ends; while
-// it is shown the main window takes no input.
+// The About window. Once built it is kept, hidden when closed, until the program ends; while it
+// is shown the main window takes no input.
 class TfrmAbout : public QWidget {
     Q_OBJECT
 
@@ -29,4 +31,19 @@ private:
     QPointer<TfrmTrevalon> owner_;
     QPlainTextEdit* memParticipants = nullptr;
     bool placed_ = false;
+};
+
+// Answers the main window's requests for the About window. The window is built on the first
+// request and kept from then on, so starting the program does not pay for a window that most
+// sessions never open; the student sees the same window either way.
+class TAboutLink : public QObject {
+public:
+    explicit TAboutLink(TfrmTrevalon& owner);
+    ~TAboutLink() override;
+
+    // The About window; null until the main window first asks for it.
+    TfrmAbout* Window() const { return about_.get(); }
+
+private:
+    std::unique_ptr<TfrmAbout> about_;
 };

@@ -67,11 +67,11 @@ double BareClick(QWidget& bare, Qt::MouseButton button) {
 
 struct TBench {
     std::unique_ptr<TfrmTrevalon> main;
-    std::unique_ptr<TfrmAbout> about;
+    std::unique_ptr<TAboutLink> about;
 
     TBench() {
         main = std::make_unique<TfrmTrevalon>();
-        about = std::make_unique<TfrmAbout>(*main);
+        about = std::make_unique<TAboutLink>(*main);
         main->show();
         if (!QTest::qWaitForWindowExposed(main.get())) qFatal("the bench window was not exposed");
         QCoreApplication::processEvents();
@@ -282,7 +282,7 @@ int RunBenchProbe(int argc, char** argv) {
     RegisterPanelFonts();
     QApplication::setWindowIcon(ProgramIcon());
     TfrmTrevalon frmTrevalon;
-    TfrmAbout frmAbout(frmTrevalon);
+    TAboutLink about(frmTrevalon);
     {
         TFrameWatch watch(frmTrevalon);
         frmTrevalon.show();

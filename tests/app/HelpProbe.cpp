@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
     for (const char* scheme : schemes) QDesktopServices::setUrlHandler(scheme, &recorder, "Open");
 
     TfrmTrevalon frmTrevalon;
-    TfrmAbout frmAbout(frmTrevalon);
+    TAboutLink about(frmTrevalon);
     frmTrevalon.show();
     if (!QTest::qWaitForWindowExposed(&frmTrevalon)) return 2;
     const QPoint key = frmTrevalon.Element("K61")->geometry().center();

@@ -90,12 +90,14 @@ class WindowTest : public QObject {
 
 private:
     std::unique_ptr<TfrmTrevalon> main;
-    std::unique_ptr<TfrmAbout> about;
+    std::unique_ptr<TAboutLink> aboutLink;
     std::unique_ptr<TBoxCloser> closer;
     TUrlCatcher urls;
     QString helpFile;
 
     QWindow* Window() const { return main->windowHandle(); }
+    TfrmAbout* About() const { return aboutLink->Window(); }
+    bool AboutShown() const { return About() && About()->isVisible(); }
 
     QRect Place(const QString& name) const {
         if (TFlickerFreePaintBox* element = main->Element(name.toStdString()))
@@ -161,7 +163,7 @@ private:
 private slots:
     void init() {
         main = std::make_unique<TfrmTrevalon>();
-        about = std::make_unique<TfrmAbout>(*main);
+        aboutLink = std::make_unique<TAboutLink>(*main);
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
         closer = std::make_unique<TBoxCloser>();
@@ -175,7 +177,7 @@ private slots:
         QDesktopServices::unsetUrlHandler("file");
         QFile::remove(helpFile);
         closer.reset();
-        about.reset();
+        aboutLink.reset();
         main.reset();
     }
 
@@ -606,13 +608,16 @@ private slots:
         const QString lamps = Row("L11", 6) + Row("L21", 3);
         const QImage displayBefore = OnScreen(*main->Display());
 
+        // Not built before it is first asked for, so that starting the program does not wait
+        // for it.
         QTest::mousePress(Window(), Qt::LeftButton, {}, Place("K62").center());
         QCOMPARE(Tag("K62"), 1);
-        QVERIFY(!about->isVisible());
+        QVERIFY(!About());
         QTest::mouseRelease(Window(), Qt::LeftButton, {}, Place("K62").center());
         QCOMPARE(Tag("K62"), 0);
-        QVERIFY(about->isVisible());
-        QVERIFY(QTest::qWaitForWindowExposed(about.get()));
+        TfrmAbout* about = About();
+        QVERIFY(about && about->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(about));
         QVERIFY(!main->isEnabled());
         QVERIFY(!about->isModal());
         // The bench waits unchanged behind the About window; it does not grey out.
@@ -643,7 +648,9 @@ private slots:
     // even if the main window has moved since.
     void aboutKeepsItsPlace() {
         Click("K62");
-        QPointer<TfrmAbout> shown = about.get();
+        TfrmAbout* about = About();
+        QVERIFY(about);
+        QPointer<TfrmAbout> shown = about;
         about->move(40, 30);
         QTRY_COMPARE(about->pos(), QPoint(40, 30));
         about->close();
@@ -651,6 +658,7 @@ private slots:
         QTRY_COMPARE(main->pos(), QPoint(60, 50));
         Click("K62");
         QVERIFY(shown);
+        QCOMPARE(About(), about);
         QVERIFY(about->isVisible());
         QCOMPARE(about->pos(), QPoint(40, 30));
         about->close();
@@ -691,6 +699,10 @@ private slots:
         QFETCH(int, pixelSize);
         QFETCH(bool, bold);
         QFETCH(bool, fixedPitch);
+        Click("K62");
+        TfrmAbout* about = About();
+        QVERIFY(about);
+        about->close();
         QCOMPARE(about->windowTitle(), QString("О Программе"));
         QCOMPARE(about->size(), QSize(376, 346));
         QCOMPARE(about->minimumSize(), about->maximumSize());
@@ -718,6 +730,10 @@ private slots:
 
     // The list of people: a title, then role groups of names, one blank line between groups.
     void creditsListFollowsItsStructure() {
+        Click("K62");
+        TfrmAbout* about = About();
+        QVERIFY(about);
+        about->close();
         QPlainTextEdit* list = about->Participants();
         const QStringList lines = list->toPlainText().split('\n');
         QCOMPARE(lines.size(), 31);
@@ -802,7 +818,7 @@ private slots:
         QCOMPARE(main->Display()->Text(), text);
         QCOMPARE(Row("L11", 4) + Row("L12", 4) + Row("L13", 4) + Row("L21", 3), lamps);
         QVERIFY(closer->boxes.empty());
-        QVERIFY(!about->isVisible());
+        QVERIFY(!AboutShown());
     }
 
     // Every shown element shows the picture that its name and tag select.

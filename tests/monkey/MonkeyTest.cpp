@@ -71,7 +71,7 @@ public:
     void Restart() override {
         Close();
         main_ = std::make_unique<TfrmTrevalon>();
-        about_ = std::make_unique<TfrmAbout>(*main_);
+        about_ = std::make_unique<TAboutLink>(*main_);
         const auto& elements = TBenchOracle::Elements();
         for (std::size_t i = 0; i < kOracleElementCount; ++i) {
             const std::string_view name = elements[i].name;
@@ -86,7 +86,7 @@ public:
 
     TOracleReaction Apply(const TMonkeyEvent& e) override {
         reaction_ = {};
-        const bool aboutBefore = about_->isVisible();
+        const bool aboutBefore = AboutShown();
         for (std::size_t i = 0; i < kOracleElementCount; ++i) {
             tagsBefore_[i] = main_->Tag(TBenchOracle::Elements()[i].name);
             painted_[i].duringEvent = false;
@@ -108,14 +108,14 @@ public:
                 QTest::mouseDClick(window, QtButton(e.button), {}, at);
                 break;
             case TMonkeyEvent::TKind::CloseAbout:
-                about_->close();
+                if (about_->Window()) about_->Window()->close();
                 break;
         }
         repaintedAtOnce_ = RepaintedAtOnce();
         // Showing an element paints it on the next pass of the event loop.
         QCoreApplication::processEvents();
         gCollecting = false;
-        reaction_.aboutShown = !aboutBefore && about_->isVisible();
+        reaction_.aboutShown = !aboutBefore && AboutShown();
         return reaction_;
     }
 
@@ -221,7 +221,9 @@ private:
     }
 
     std::unique_ptr<TfrmTrevalon> main_;
-    std::unique_ptr<TfrmAbout> about_;
+    std::unique_ptr<TAboutLink> about_;
+
+    bool AboutShown() const { return about_->Window() && about_->Window()->isVisible(); }
     std::array<QWidget*, kOracleElementCount> widgets_{};
     std::array<TPaint, kOracleElementCount> painted_{};
     std::array<int, kOracleElementCount> tagsBefore_{};
