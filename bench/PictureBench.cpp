@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "unPictureStore.h"
 #include "unPictures.h"
 
 namespace {
@@ -34,13 +35,14 @@ void DrawOnce(const QString& name, QSize size, qreal ratio, const QColor& fill) 
     benchmark::DoNotOptimize(image.constBits());
 }
 
-// The same paint as the elements make it: the picture's bitmap, drawn once before, copied in.
-void ShowAgain(const QString& name, QSize size, qreal ratio, const QColor& fill) {
+// The same paint as the elements make it at the scales the program keeps its pictures for: the
+// kept picture read into the image.
+void ShowStored(const QString& name, QSize size, qreal ratio, const QColor& fill) {
     QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(fill);
     QPainter canvas(&image);
-    canvas.drawImage(QPointF(0, 0), PictureBitmap(name, ratio, fill));
+    DrawStoredPicture(canvas, name);
     canvas.end();
     benchmark::DoNotOptimize(image.constBits());
 }
@@ -53,30 +55,30 @@ void DrawBare(QWidget& bare, QSize size, qreal ratio) {
     benchmark::DoNotOptimize(image.constBits());
 }
 
-// Each iteration draws the picture, shows it again from its bitmap, and paints the plain widget;
+// Each iteration draws the picture, shows the kept one, and paints the plain widget;
 // the drawing's time is the benchmark's, the other two go beside it as counters.
 void Picture(benchmark::State& state, QString name, qreal ratio) {
     const QSize size = PictureSize(name);
     QWidget bare;
     bare.resize(size);
     const QColor fill = bare.palette().color(QPalette::Button);
-    double seconds = 0, againSeconds = 0, bareSeconds = 0;
+    double seconds = 0, storedSeconds = 0, bareSeconds = 0;
     for (auto _ : state) {
         const auto start = TClock::now();
         DrawOnce(name, size, ratio, fill);
         const auto drawn = TClock::now();
-        ShowAgain(name, size, ratio, fill);
+        ShowStored(name, size, ratio, fill);
         const auto shown = TClock::now();
         DrawBare(bare, size, ratio);
         seconds += Seconds(drawn - start);
-        againSeconds += Seconds(shown - drawn);
+        storedSeconds += Seconds(shown - drawn);
         bareSeconds += Seconds(TClock::now() - shown);
         state.SetIterationTime(Seconds(drawn - start));
     }
     ReportBare(state, seconds, bareSeconds);
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["again_us"] = againSeconds / n * 1e6;
-    state.counters["again_x_bare"] = bareSeconds > 0 ? againSeconds / bareSeconds : 0;
+    state.counters["stored_us"] = storedSeconds / n * 1e6;
+    state.counters["stored_x_bare"] = bareSeconds > 0 ? storedSeconds / bareSeconds : 0;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "FFPBox.h"
 #include "unElements.h"
 #include "unLayout.h"
+#include "unPictureStore.h"
 #include "unPictures.h"
 
 namespace {
@@ -15,11 +16,14 @@ std::string ElementName(const TFlickerFreePaintBox& element) {
     return element.objectName().toStdString();
 }
 
-// Every kind paints the one picture that its name and tag select. Boards draw it afresh on every
-// paint. Lamps, keys and switches show a bitmap of it drawn once: nearly every click repaints
-// some of them, and drawing those 14 small pictures anew took most of a click's time.
+// Every kind paints the one picture that its name and tag select. At the screen scales the
+// program keeps its pictures for, the paint copies the kept picture in; at any other scale boards
+// draw it afresh on every paint, while lamps, keys and switches show a bitmap of it drawn once:
+// nearly every click repaints some of them, and drawing those 14 small pictures anew took most of
+// a click's time.
 bool PaintPicture(TFlickerFreePaintBox& sender, QPainter& canvas, bool fromBitmap) {
     const QString picture = QString::fromStdString(PictureName(ElementName(sender), sender.Tag));
+    if (DrawStoredPicture(canvas, picture)) return true;
     if (fromBitmap) {
         const QImage bitmap = PictureBitmap(picture, canvas.device()->devicePixelRatioF(),
                                             sender.palette().color(QPalette::Button));
