@@ -110,10 +110,41 @@ private slots:
         QVERIFY(IsPlain(OnScreen(*box), kGreen));
     }
 
+    // Also right after a larger box painted something else: no paint shows what another left.
     void handlerThatDrawsNothingLeavesThePlainControlColour() {
+        auto* big = new TFlickerFreePaintBox(window.get());
+        big->setGeometry(0, 0, 200, 120);
+        big->OnPaint = &PaintGreen;
+        big->show();
+        big->lower();
+        big->Refresh();
         box->OnPaint = [](TFlickerFreePaintBox&, QPainter&) { return true; };
         box->Refresh();
         QVERIFY(IsPlain(OnScreen(*box), box->palette().color(QPalette::Button)));
+    }
+
+    // A box painted while another is painting (here drawn into an image by the other's handler)
+    // spoils neither picture.
+    void boxPaintedDuringAnothersPaintKeepsBothPictures() {
+        auto* inner = new TFlickerFreePaintBox(window.get());
+        inner->setGeometry(84, 30, 14, 40);
+        inner->OnPaint = [](TFlickerFreePaintBox& sender, QPainter& canvas) {
+            canvas.fillRect(sender.rect(), Qt::blue);
+            return true;
+        };
+        inner->show();
+        QImage innerDrawn;
+        box->OnPaint = [&](TFlickerFreePaintBox& sender, QPainter& canvas) {
+            PaintGreen(sender, canvas);
+            innerDrawn = inner->grab().toImage();
+            return true;
+        };
+        box->Refresh();
+        QVERIFY(IsPlain(OnScreen(*box), kGreen));
+        QVERIFY(IsPlain(innerDrawn, Qt::blue));
+        inner->Refresh();
+        QVERIFY(IsPlain(OnScreen(*inner), Qt::blue));
+        QVERIFY(IsPlain(OnScreen(*box), kGreen));
     }
 
     void neverTakesTheKeyboardFocus() {
