@@ -5,8 +5,9 @@
 #include "unTrevalon.h"
 
 int main(int argc, char* argv[]) {
+    PrepareFontConfiguration();
     QApplication application(argc, argv);
-    RegisterPanelFonts();
+    const TPanelFontLoader fonts;
     QApplication::setWindowIcon(ProgramIcon());
 
     TfrmTrevalon frmTrevalon;

@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -28,15 +27,10 @@ constexpr QColor kDisplayColour(200, 210, 219);
 }  // namespace
 
 QFont WindowFont(TPanelFont font, int pixelSize, bool bold) {
-    QFont result(PanelFontFamily(font));
-    if (result.family().isEmpty()) {
-        // A built-in font that failed to load: the system's font of the same kind stands in.
-        result = QFontDatabase::systemFont(font == TPanelFont::Mono ? QFontDatabase::FixedFont
-                                                                    : QFontDatabase::GeneralFont);
-    } else {
-        // The built-in faces only, so the windows look the same on every machine.
-        result.setStyleStrategy(QFont::NoFontMerging);
-    }
+    // Named only: the fonts may still be being registered, and nothing prints here.
+    QFont result(PanelFontName(font));
+    // The built-in faces only, so the windows look the same on every machine.
+    result.setStyleStrategy(QFont::NoFontMerging);
     result.setPixelSize(pixelSize);
     result.setBold(bold);
     return result;
@@ -57,6 +51,12 @@ TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
     setIndent(0);
     setFocusPolicy(Qt::NoFocus);
     setTextInteractionFlags(Qt::NoTextInteraction);
+}
+
+void TStaticText::paintEvent(QPaintEvent* event) {
+    // The display prints in the built-in monospaced font, which may still be being registered.
+    PanelFontFamily(TPanelFont::Mono);
+    QLabel::paintEvent(event);
 }
 
 void TStaticText::SetText(const QString& text) {

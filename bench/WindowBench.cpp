@@ -205,7 +205,9 @@ void StartUp(benchmark::State& state) {
         textTimes.push_back(text.toFrameUs);
     }
     Report(state, times, bareTimes);
-    state.counters["text_median_us"] = Median(textTimes);
+    const double text = Median(textTimes);
+    state.counters["text_median_us"] = text;
+    state.counters["x_text"] = text > 0 ? Median(times) / text : 0;
 }
 
 void PeakMemory(benchmark::State& state) {
@@ -278,8 +280,9 @@ void WaitForFrame(const TFrameWatch& watch) {
 // After the first frame it visits every pair and presses a key in each, so its peak memory is
 // that of a session that has drawn every picture.
 int RunBenchProbe(int argc, char** argv) {
+    PrepareFontConfiguration();
     QApplication application(argc, argv);
-    RegisterPanelFonts();
+    const TPanelFontLoader fonts;
     QApplication::setWindowIcon(ProgramIcon());
     TfrmTrevalon frmTrevalon;
     TAboutLink about(frmTrevalon);
@@ -341,7 +344,7 @@ const bool kWindowBenchmarks = [] {
     benchmark::RegisterBenchmark("Window/StartUpToFirstFrame", StartUp)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
-        ->Iterations(10);
+        ->Iterations(30);
     benchmark::RegisterBenchmark("Window/PeakMemory", PeakMemory)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)

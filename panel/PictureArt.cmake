@@ -29,8 +29,12 @@ foreach(font IN LISTS panel_fonts)
   list(APPEND panel_font_files "${TREVALON_FONT_DIR}/${font}")
 endforeach()
 
-# Builds the fonts into `target`, uncompressed, so they are read where they lie.
+find_package(Fontconfig REQUIRED)
+
+# Builds the fonts into `target`, uncompressed, so they are read where they lie, and links what
+# registering them uses.
 function(add_panel_fonts target)
+  target_link_libraries(${target} PRIVATE Fontconfig::Fontconfig)
   qt_add_resources(${target} panel_fonts
     PREFIX "/fonts"
     OPTIONS -no-compress

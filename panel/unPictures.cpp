@@ -9,7 +9,11 @@
 #include <QPixmap>
 #include <QResource>
 #include <QtMath>
+#include <fontconfig/fontconfig.h>
+
 #include <array>
+#include <future>
+#include <system_error>
 
 #include "unPictureArt.h"
 
@@ -59,17 +63,56 @@ TFound Find(QStringView name) {
     return {};
 }
 
-constexpr std::array<const char*, 6> kFontFiles = {
-    "LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",    "LiberationSerif-Regular.ttf",
-    "LiberationSerif-Bold.ttf",   "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf",
-};
+// Each family's regular and bold faces, in TPanelFont order.
+constexpr std::array<std::array<const char*, 2>, 3> kFontFiles = {{
+    {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"},
+    {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf"},
+    {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"},
+}};
 
-// Filled by RegisterPanelFonts; the names stand in for a font that failed to load, so that the
-// same family from the system is used where there is one.
-std::array<QString, 3> gFamilies = {QStringLiteral("Liberation Sans"),
-                                    QStringLiteral("Liberation Serif"),
-                                    QStringLiteral("Liberation Mono")};
-bool gFontsRegistered = false;
+// The names the built-in fonts go by. They also stand in for a font that failed to load, so
+// that the same family from the system is used where there is one.
+const std::array<QString, 3> kFamilies = {QStringLiteral("Liberation Sans"),
+                                          QStringLiteral("Liberation Serif"),
+                                          QStringLiteral("Liberation Mono")};
+
+// The font state is kept by the thread of the application object; the loader's thread only
+// registers the family it was given while that thread waits for it, if it must, in gLoading.
+std::array<bool, 3> gRegistered = {};
+std::future<void> gLoading;
+// PrepareFontConfiguration's reading, until the loader takes it over.
+std::future<void> gPreparing;
+
+// The family the display prints with, the one text on the panel not kept as a picture.
+constexpr TPanelFont kLoaderFamily = TPanelFont::Mono;
+
+void RegisterNow(TPanelFont family) {
+    const std::size_t index = static_cast<std::size_t>(family);
+    for (const char* file : kFontFiles[index]) {
+        const QResource font(QStringLiteral(":/fonts/") + QLatin1StringView(file));
+        // The fonts are stored uncompressed, so the database reads them in place from the program
+        // file instead of keeping a copy of every font in memory.
+        const QByteArray data =
+            font.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
+                                          qsizetype(font.size()))
+                : font.uncompressedData();
+        const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
+        if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(kFamilies[index]))
+            qWarning("Built-in font %s could not be loaded", file);
+    }
+}
+
+// Registers `family` unless it is already; waits for the loader first, as it may be registering
+// it.
+void RegisterFamily(TPanelFont family) {
+    if (gLoading.valid()) gLoading.get();
+    // The font database needs the application object; without one, try again on a later call.
+    bool& registered = gRegistered[static_cast<std::size_t>(family)];
+    if (registered || QGuiApplication::instance() == nullptr) return;
+    registered = true;
+    RegisterNow(family);
+}
 
 QPixmap IconPixmap(int size) {
     QPixmap pixmap(size, size);
@@ -206,32 +249,51 @@ QIcon ProgramIcon() {
 }
 
 void RegisterPanelFonts() {
-    // The font database needs the application object; without one, try again on a later call.
-    if (gFontsRegistered || QGuiApplication::instance() == nullptr) return;
-    gFontsRegistered = true;
-    for (std::size_t i = 0; i < kFontFiles.size(); ++i) {
-        const QResource font(QStringLiteral(":/fonts/") + QLatin1StringView(kFontFiles[i]));
-        // The fonts are stored uncompressed, so the database reads them in place from the program
-        // file instead of keeping a copy of every font in memory.
-        const QByteArray data =
-            font.compressionAlgorithm() == QResource::NoCompression
-                ? QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
-                                          qsizetype(font.size()))
-                : font.uncompressedData();
-        const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (id < 0 || families.isEmpty()) {
-            qWarning("Built-in font %s could not be loaded", kFontFiles[i]);
-            continue;
-        }
-        gFamilies[i / 2] = families.first();
+    for (TPanelFont family : {TPanelFont::Sans, TPanelFont::Serif, TPanelFont::Mono})
+        RegisterFamily(family);
+}
+
+// The font database may be used from any thread. The loader registers only the display's family:
+// each registration makes the database read itself afresh, and nothing else on the panel prints
+// while the pictures kept in the program are shown.
+TPanelFontLoader::TPanelFontLoader() {
+    bool& registered = gRegistered[static_cast<std::size_t>(kLoaderFamily)];
+    if (registered || gLoading.valid() || QGuiApplication::instance() == nullptr) return;
+    registered = true;
+    try {
+        gLoading = std::async(std::launch::async, [prepared = std::move(gPreparing)] {
+            if (prepared.valid()) prepared.wait();
+            RegisterNow(kLoaderFamily);
+            // Registering leaves the database to be read afresh by its next user: read it here,
+            // not in the display's first paint.
+            QFontDatabase::families();
+        });
+    } catch (const std::system_error&) {
+        RegisterNow(kLoaderFamily);  // no thread to be had: register it now
+    }
+}
+
+TPanelFontLoader::~TPanelFontLoader() {
+    if (gLoading.valid()) gLoading.get();
+}
+
+void PrepareFontConfiguration() {
+    if (gPreparing.valid() || gLoading.valid()) return;
+    try {
+        // The configuration fontconfig reads once for the whole process, which Qt's font
+        // database then finds ready. Where Qt asks for it first, fontconfig keeps one of the two.
+        gPreparing = std::async(std::launch::async, [] { FcInit(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: the font database reads it when it is first used.
     }
 }
 
 QString PanelFontFamily(TPanelFont font) {
-    RegisterPanelFonts();
-    return gFamilies[static_cast<std::size_t>(font)];
+    RegisterFamily(font);
+    return PanelFontName(font);
 }
+
+QString PanelFontName(TPanelFont font) { return kFamilies[static_cast<std::size_t>(font)]; }
 
 QFont PanelFont(TPanelFont family, int pixelSize, bool bold) {
     QFont font(PanelFontFamily(family));

@@ -39,13 +39,35 @@ QImage PictureBitmap(QStringView name, qreal devicePixelRatio, const QColor& bac
 // The program icon in all its sizes.
 QIcon ProgramIcon();
 
-// Registers the fonts built into the program; call once, after the application object exists.
-// Later calls do nothing.
+// Registers the fonts built into the program, once the application object exists; until then,
+// and once they are registered, a call does nothing. While a TPanelFontLoader is registering one
+// it waits for that instead.
 void RegisterPanelFonts();
 
+// Starts reading the system's font configuration on a thread of its own and returns at once. It
+// takes longer than starting Qt and building the windows, and nothing needs it before the first
+// text is printed; call it first thing, before the application object.
+void PrepareFontConfiguration();
+
+// Registers the display's font on a thread of its own, so that the program builds its windows
+// and shows the panel meanwhile; it starts with what PrepareFontConfiguration has read. Whatever
+// prints with a built-in font registers it or waits for it first, through PanelFontFamily (and
+// PanelFont). The destructor waits too, so no font is still being registered when the application
+// object goes. Create it after the application object.
+class TPanelFontLoader {
+public:
+    TPanelFontLoader();
+    ~TPanelFontLoader();
+    TPanelFontLoader(const TPanelFontLoader&) = delete;
+    TPanelFontLoader& operator=(const TPanelFontLoader&) = delete;
+};
+
 enum class TPanelFont { Sans, Serif, Mono };
-// Family name of an embedded font (registers the fonts first if nobody has yet).
+// Family name of an embedded font, registered first if it is not yet.
 QString PanelFontFamily(TPanelFont font);
+// The same name without waiting for the fonts, for a font given to a widget now that prints
+// with it only later.
+QString PanelFontName(TPanelFont font);
 
 // Where a switch picture puts its digits and its pointer, in the picture's logical coordinates.
 // Angles are in degrees clockwise from straight up.

@@ -39,8 +39,9 @@ protected:
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    PrepareFontConfiguration();
     QApplication application(argc, argv);
-    RegisterPanelFonts();
+    const TPanelFontLoader fonts;
     TRecorder recorder;
     application.installEventFilter(&recorder);
     // Every scheme a path could be mistaken for ends up here too, never in a viewer or a shell.
