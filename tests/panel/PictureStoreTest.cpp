@@ -3,31 +3,16 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <memory>
 #include <ostream>
 
 #include "unPictureStore.h"
+#include "GuiEnvironment.h"
 #include "unPictures.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdString(); }
 
 namespace {
 
-// The application lives only while tests run, so listing the tests needs no display.
-class TGuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "PictureStoreTest";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-        RegisterPanelFonts();
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> app_;
-};
 const auto* const kGui = ::testing::AddGlobalTestEnvironment(new TGuiEnvironment);
 
 // An opaque test picture: `rows` are written one letter per pixel, each letter a colour.

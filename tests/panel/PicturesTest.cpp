@@ -14,6 +14,7 @@
 
 #include "unLayout.h"
 #include "unPictureData.h"
+#include "GuiEnvironment.h"
 #include "unPictures.h"
 #include "unRichText.h"
 
@@ -22,21 +23,6 @@ inline void PrintTo(const QString& text, std::ostream* os) { *os << text.toStdSt
 
 namespace {
 
-// The application lives only while tests run, so listing the tests needs no display.
-class TGuiEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "PicturesTest";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QGuiApplication>(argc, argv);
-        RegisterPanelFonts();
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QGuiApplication> app_;
-};
 const auto* const kGui = ::testing::AddGlobalTestEnvironment(new TGuiEnvironment);
 
 // ---- Catalogue: names and sizes -----------------------------------------------------------
