@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
-#include <memory>
 #include <ostream>
 #include <set>
 
