@@ -175,15 +175,20 @@ TPlace FindPicture(QByteArrayView store, QStringView name, qreal devicePixelRati
     return {};
 }
 
-}  // namespace
-
-QImage StoredPictureIn(QByteArrayView store, QStringView name, qreal devicePixelRatio) {
-    const TPlace place = FindPicture(store, name, devicePixelRatio);
+// The picture at `place` as an image of its own carrying `devicePixelRatio`; null if it does not
+// decode.
+QImage Decoded(const TPlace& place, qreal devicePixelRatio) {
     if (place.data == nullptr) return {};
     QImage image(place.width, place.height, QImage::Format_RGB32);
     if (image.isNull() || !DecodePicture(place.data, place.length, image)) return {};
     image.setDevicePixelRatio(qRound(devicePixelRatio));
     return image;
+}
+
+}  // namespace
+
+QImage StoredPictureIn(QByteArrayView store, QStringView name, qreal devicePixelRatio) {
+    return Decoded(FindPicture(store, name, devicePixelRatio), devicePixelRatio);
 }
 
 bool DrawStoredPictureFrom(QByteArrayView store, QPainter& canvas, QStringView name) {
@@ -202,9 +207,8 @@ bool DrawStoredPictureFrom(QByteArrayView store, QPainter& canvas, QStringView n
             return DecodePicture(place.data, place.length, *target);
         }
     }
-    QImage image(place.width, place.height, QImage::Format_RGB32);
-    if (image.isNull() || !DecodePicture(place.data, place.length, image)) return false;
-    image.setDevicePixelRatio(device->devicePixelRatioF());
+    const QImage image = Decoded(place, device->devicePixelRatioF());
+    if (image.isNull()) return false;
     canvas.drawImage(QPointF(0, 0), image);
     return true;
 }
