@@ -1,17 +1,9 @@
 #include <QApplication>
 
-#include "unAbout.h"
-#include "unPictures.h"
-#include "unTrevalon.h"
+#include "unProgram.h"
 
 int main(int argc, char* argv[]) {
-    PrepareFontConfiguration();
-    QApplication application(argc, argv);
-    const TPanelFontLoader fonts;
-    QApplication::setWindowIcon(ProgramIcon());
-
-    TfrmTrevalon frmTrevalon;
-    TAboutLink about(frmTrevalon);
-    frmTrevalon.show();
+    TTrevalonProgram program(argc, argv);
+    program.MainWindow().show();
     return QApplication::exec();
 }

@@ -21,6 +21,7 @@
 #include "unAbout.h"
 #include "unLayout.h"
 #include "unPictures.h"
+#include "unProgram.h"
 #include "unTrevalon.h"
 
 extern char** environ;
@@ -276,16 +277,11 @@ void WaitForFrame(const TFrameWatch& watch) {
 
 }  // namespace
 
-// As the program starts: the application, its fonts and icon, both windows, the main one shown.
-// After the first frame it visits every pair and presses a key in each, so its peak memory is
-// that of a session that has drawn every picture.
+// As the program starts, the main window shown. After the first frame it visits every pair and
+// presses a key in each, so its peak memory is that of a session that has drawn every picture.
 int RunBenchProbe(int argc, char** argv) {
-    PrepareFontConfiguration();
-    QApplication application(argc, argv);
-    const TPanelFontLoader fonts;
-    QApplication::setWindowIcon(ProgramIcon());
-    TfrmTrevalon frmTrevalon;
-    TAboutLink about(frmTrevalon);
+    TTrevalonProgram program(argc, argv);
+    TfrmTrevalon& frmTrevalon = program.MainWindow();
     {
         TFrameWatch watch(frmTrevalon);
         frmTrevalon.show();

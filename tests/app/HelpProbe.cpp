@@ -7,9 +7,7 @@
 #include <cstdio>
 
 #include "FFPBox.h"
-#include "unAbout.h"
-#include "unPictures.h"
-#include "unTrevalon.h"
+#include "unProgram.h"
 
 // The program as a student starts it, with one click on the help key. Prints every URL the
 // desktop was asked to open and every warning box, one per line, and closes the boxes.
@@ -39,17 +37,14 @@ protected:
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    PrepareFontConfiguration();
-    QApplication application(argc, argv);
-    const TPanelFontLoader fonts;
+    TTrevalonProgram program(argc, argv);
+    TfrmTrevalon& frmTrevalon = program.MainWindow();
     TRecorder recorder;
-    application.installEventFilter(&recorder);
+    qApp->installEventFilter(&recorder);
     // Every scheme a path could be mistaken for ends up here too, never in a viewer or a shell.
     const char* const schemes[] = {"file", "http", "https", "ftp", "mailto"};
     for (const char* scheme : schemes) QDesktopServices::setUrlHandler(scheme, &recorder, "Open");
 
-    TfrmTrevalon frmTrevalon;
-    TAboutLink about(frmTrevalon);
     frmTrevalon.show();
     if (!QTest::qWaitForWindowExposed(&frmTrevalon)) return 2;
     const QPoint key = frmTrevalon.Element("K61")->geometry().center();
