@@ -97,8 +97,6 @@ QString ReadText(const char* resource) {
 }  // namespace
 
 TfrmAbout::TfrmAbout(TfrmTrevalon& owner) : owner_(&owner) {
-    // Its texts are laid out as they are set, with the built-in fonts.
-    RegisterPanelFonts();
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("О Программе"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

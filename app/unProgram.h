@@ -6,10 +6,9 @@
 #include "unPictures.h"
 #include "unTrevalon.h"
 
-// The program as it starts, in the order that lets the slow parts overlap: the system's font
-// configuration read from the first step on, then the application, the display's font registered
-// while both windows are built. The program, its benchmark and its help probe all start here, so
-// they start alike; showing the main window is left to the caller.
+// The program as it starts: the application, the built-in fonts, the main window, and the link
+// that builds the About window when it is first asked for. The program, its benchmark and its
+// help probe all start here, so they start alike; showing the main window is left to the caller.
 class TTrevalonProgram {
 public:
     TTrevalonProgram(int& argc, char** argv);
@@ -17,12 +16,11 @@ public:
     TfrmTrevalon& MainWindow() { return frmTrevalon_; }
 
 private:
-    // Comes first, so that the reading starts before the application object is made.
-    struct TFontConfiguration {
-        TFontConfiguration() { PrepareFontConfiguration(); }
-    } fontConfiguration_;
     QApplication application_;
-    TPanelFontLoader fonts_;
+    // Right after the application object, which the font database needs.
+    struct TBuiltInFonts {
+        TBuiltInFonts() { RegisterPanelFonts(); }
+    } fonts_;
     TfrmTrevalon frmTrevalon_;
     TAboutLink about_;
 };

@@ -22,13 +22,22 @@ QString ToQString(std::string_view text) {
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-constexpr QColor kDisplayColour(200, 210, 219);
+// The same colours in every state: a panel is not themed, and it does not grey out while the
+// About window is open.
+QPalette FixedPalette(QPalette palette, QPalette::ColorRole background, const QColor& colour,
+                      QPalette::ColorRole foreground) {
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, background, colour);
+        palette.setColor(group, foreground, Qt::black);
+    }
+    return palette;
+}
 
 }  // namespace
 
 QFont WindowFont(TPanelFont font, int pixelSize, bool bold) {
-    // Named only: the fonts may still be being registered, and nothing prints here.
-    QFont result(PanelFontName(font));
+    QFont result(PanelFontFamily(font));
     // The built-in faces only, so the windows look the same on every machine.
     result.setStyleStrategy(QFont::NoFontMerging);
     result.setPixelSize(pixelSize);
@@ -53,12 +62,6 @@ TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
     setTextInteractionFlags(Qt::NoTextInteraction);
 }
 
-void TStaticText::paintEvent(QPaintEvent* event) {
-    // The display prints in the built-in monospaced font, which may still be being registered.
-    PanelFontFamily(TPanelFont::Mono);
-    QLabel::paintEvent(event);
-}
-
 void TStaticText::SetText(const QString& text) {
     text_ = text;
     QString shown = text;
@@ -73,7 +76,9 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(ProgramIcon());
-    setBackgroundRole(QPalette::Button);
+    // The panel's own grey-blue wherever no element is shown yet, under any desktop theme.
+    setPalette(FixedPalette(palette(), QPalette::Window, kPanelColour, QPalette::WindowText));
+    setAutoFillBackground(true);
     setFont(WindowFont(TPanelFont::Sans, 11));
 
     // Creation order is stacking order: a later element is drawn over an earlier one.
@@ -85,12 +90,10 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
             D5->setGeometry(bounds);
             D5->setFixedSize(bounds.size());
             D5->setFont(WindowFont(TPanelFont::Mono, 13, true));
-            // The text keeps its colour while the window is disabled behind the About window.
-            QPalette colours = D5->palette();
-            colours.setColor(QPalette::Window, kDisplayColour);
-            colours.setColor(QPalette::Disabled, QPalette::WindowText,
-                             colours.color(QPalette::Active, QPalette::WindowText));
-            D5->setPalette(colours);
+            // A display has its own colours: black print on its face, also under a dark
+            // desktop theme and behind the About window.
+            D5->setPalette(
+                FixedPalette(D5->palette(), QPalette::Window, kPlateColour, QPalette::WindowText));
             D5->setBackgroundRole(QPalette::Window);
             D5->setForegroundRole(QPalette::WindowText);
             D5->setAutoFillBackground(true);

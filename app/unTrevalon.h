@@ -22,9 +22,6 @@ public:
     QString Text() const { return text_; }
     void SetText(const QString& text);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     QString text_;
 };

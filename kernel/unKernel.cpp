@@ -1,29 +1,33 @@
 #include "unKernel.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "unPanel.h"
 
 const char* const kWeightWarningText =
     "ВНИМАНИЕ!!!\r\nКод с постоянным весом должен содержать две единицы!";
-const char* const kWeightRefusalText = "Код с постоянным весом должен содержать только две единицы!";
+const char* const kWeightRefusalText =
+    "Код с постоянным весом должен содержать только две единицы!";
 
 namespace {
 
 struct TCodeInfo {
     const char* name;
-    int k;  // symbols entered with the keys of one row
-    int n;  // code symbols
+    int k;                // symbols entered with the keys of one row
+    int n;                // code symbols
+    const char* symbols;  // the code word's symbols as written, separated by blanks
 };
 
 constexpr std::array<TCodeInfo, 7> kCodes = {{
-    {"Код с проверкой на чётность", 3, 4},
-    {"Код с повторением без инверсии", 3, 6},
-    {"Код с повторением и инверсией", 3, 6},
-    {"Корреляционный код", 3, 6},
-    {"Код с постоянным весом", 5, 5},  // the code word itself is entered
-    {"Несистематический код Хэмминга", 4, 7},
-    {"Систематический код Хэмминга", 4, 7},
+    {"Код с проверкой на чётность", 3, 4, "a1 a2 a3 b1"},
+    {"Код с повторением без инверсии", 3, 6, "a1 a2 a3 b1 b2 b3"},
+    {"Код с повторением и инверсией", 3, 6, "a1 a2 a3 b1 b2 b3"},
+    {"Корреляционный код", 3, 6, "a1 b1 a2 b2 a3 b3"},
+    {"Код с постоянным весом", 5, 5, "a1 a2 a3 a4 a5"},  // the code word itself is entered
+    {"Несистематический код Хэмминга", 4, 7, "b1 b2 a1 b3 a2 a3 a4"},
+    {"Систематический код Хэмминга", 4, 7, "a1 a2 a3 a4 b1 b2 b3"},
 }};
 
 constexpr std::array<const char*, 3> kModeNames = {"Корректирующий код", "Хэммингово расстояние",
@@ -32,36 +36,6 @@ constexpr std::array<const char*, 3> kModeNames = {"Корректирующий
 bool IsCodeType(int codeType) { return codeType >= ctParity && codeType <= ctHammingSystematic; }
 
 int Bit(uint8_t x, int i) { return (x >> i) & 1; }
-
-uint8_t Encode(int codeType, uint8_t info) {
-    switch (codeType) {
-        case ctParity: return EncodeParity(info);
-        case ctRepetition: return EncodeRepetition(info);
-        case ctRepetitionInverted: return EncodeRepetitionInverted(info);
-        case ctCorrelation: return EncodeCorrelation(info);
-        case ctConstantWeight: return info & 0x1F;
-        case ctHammingNonSystematic: return EncodeHammingNonSystematic(info);
-        case ctHammingSystematic: return EncodeHammingSystematic(info);
-        default: return 0;
-    }
-}
-
-uint8_t Syndrome(int codeType, uint8_t word) {
-    switch (codeType) {
-        case ctParity: return SyndromeParity(word);
-        case ctRepetition: return SyndromeRepetition(word);
-        case ctRepetitionInverted: return SyndromeRepetitionInverted(word);
-        case ctCorrelation: return SyndromeCorrelation(word);
-        case ctConstantWeight: return IsWeightNotTwo(word) ? 1 : 0;
-        case ctHammingNonSystematic: return SyndromeHammingNonSystematic(word);
-        case ctHammingSystematic: return SyndromeHammingSystematic(word);
-        default: return 0;
-    }
-}
-
-int SyndromeLength(int codeType) {
-    return codeType == ctParity || codeType == ctConstantWeight ? 1 : 3;
-}
 
 // The vector of the symbol a Hamming decoder would correct for this syndrome: the single-symbol
 // error whose syndrome it is; all zeros for syndrome 0.
@@ -124,6 +98,22 @@ const char* BenchModeName(int mode) {
 
 int InfoLength(int codeType) { return IsCodeType(codeType) ? kCodes[codeType - 1].k : 0; }
 int CodeLength(int codeType) { return IsCodeType(codeType) ? kCodes[codeType - 1].n : 0; }
+
+std::vector<std::string> SymbolNames(int codeType) {
+    std::vector<std::string> names;
+    if (!IsCodeType(codeType)) return names;
+    std::string_view list = kCodes[codeType - 1].symbols;
+    while (!list.empty()) {
+        const std::size_t end = std::min(list.find(' '), list.size());
+        names.emplace_back(list.substr(0, end));
+        list.remove_prefix(std::min(end + 1, list.size()));
+    }
+    return names;
+}
+
+bool IsHammingCode(int codeType) {
+    return codeType == ctHammingNonSystematic || codeType == ctHammingSystematic;
+}
 
 uint8_t EncodeParity(uint8_t info) {
     const uint8_t a = info & 7;
@@ -214,6 +204,52 @@ uint8_t SyndromeHammingSystematic(uint8_t word) {
     return uint8_t(s2 << 2 | s1 << 1 | s0);
 }
 
+uint8_t Encode(int codeType, uint8_t info) {
+    switch (codeType) {
+        case ctParity:
+            return EncodeParity(info);
+        case ctRepetition:
+            return EncodeRepetition(info);
+        case ctRepetitionInverted:
+            return EncodeRepetitionInverted(info);
+        case ctCorrelation:
+            return EncodeCorrelation(info);
+        case ctConstantWeight:
+            return info & 0x1F;
+        case ctHammingNonSystematic:
+            return EncodeHammingNonSystematic(info);
+        case ctHammingSystematic:
+            return EncodeHammingSystematic(info);
+        default:
+            return 0;
+    }
+}
+
+uint8_t Syndrome(int codeType, uint8_t word) {
+    switch (codeType) {
+        case ctParity:
+            return SyndromeParity(word);
+        case ctRepetition:
+            return SyndromeRepetition(word);
+        case ctRepetitionInverted:
+            return SyndromeRepetitionInverted(word);
+        case ctCorrelation:
+            return SyndromeCorrelation(word);
+        case ctConstantWeight:
+            return IsWeightNotTwo(word) ? 1 : 0;
+        case ctHammingNonSystematic:
+            return SyndromeHammingNonSystematic(word);
+        case ctHammingSystematic:
+            return SyndromeHammingSystematic(word);
+        default:
+            return 0;
+    }
+}
+
+int SyndromeLength(int codeType) {
+    return codeType == ctParity || codeType == ctConstantWeight ? 1 : 3;
+}
+
 std::string ErrorPositionText(uint8_t vector) {
     std::string text = "0";
     for (int i = 0; i <= 6; ++i)
@@ -252,8 +288,8 @@ void RunCorrectiveCode(TBenchPanel& panel, int codeType, int key) {
     if (codeType == ctConstantWeight) {
         text = IsWeightNotTwo(info) ? kWeightWarningText : "Корр. код : " + BitsToText(info, n);
     } else {
-        text = "Перв. код : " + BitsToText(info, k) + "\r\nКорр. код : " +
-               BitsToText(Encode(codeType, info), n);
+        text = "Перв. код : " + BitsToText(info, k) +
+               "\r\nКорр. код : " + BitsToText(Encode(codeType, info), n);
     }
     panel.ShowOnDisplay(text);
 }
@@ -286,8 +322,8 @@ void RunHammingDistance(TBenchPanel& panel, int codeType, int key) {
     if (codeType != ctConstantWeight) text += "Перв. код J : " + BitsToText(infoJ, k) + "\r\n";
     text += "Корр. код J : " + BitsToText(codeJ, n) + "\r\n";
     text += "Сум. код IJ : " + BitsToText(sum, n) + "\r\n";
-    text += "Хэм. расст. : " + BitsToText(uint8_t(distance), 3) + "[" +
-            std::to_string(distance) + "]";
+    text +=
+        "Хэм. расст. : " + BitsToText(uint8_t(distance), 3) + "[" + std::to_string(distance) + "]";
     panel.ShowOnDisplay(text);
 }
 
@@ -313,13 +349,13 @@ void RunErrorSyndrome(TBenchPanel& panel, int codeType, int key) {
     const uint8_t syndrome = Syndrome(codeType, distorted);
     WriteRow(panel, 1, 3, syndrome, s);
 
-    const bool hamming = codeType == ctHammingNonSystematic || codeType == ctHammingSystematic;
+    const bool hamming = IsHammingCode(codeType);
     std::string locatedText;
     if (hamming) {
         const uint8_t located = LocatedSymbol(codeType, syndrome);
         // The located-symbol row runs on from L233 into L134-L137, which stand in row 2 now.
-        static constexpr std::array<const char*, 7> kLocatedLamps = {
-            "L231", "L232", "L233", "L134", "L135", "L136", "L137"};
+        static constexpr std::array<const char*, 7> kLocatedLamps = {"L231", "L232", "L233", "L134",
+                                                                     "L135", "L136", "L137"};
         for (int i = 0; i < 7; ++i) panel.SetTag(kLocatedLamps[i], Bit(located, 6 - i));
         locatedText = BitsToText(located, 7) + "[" + ErrorPositionText(located) + "]";
     }
@@ -359,18 +395,25 @@ void RunErrorSyndrome(TBenchPanel& panel, int codeType, int key) {
 void DispatchKey(TBenchPanel& panel, int key) {
     const int codeType = panel.Tag("S41");
     const int mode = panel.Tag("S42");
-    if (key == 61) {
+    if (key == kHelpKey) {
         panel.RunHelp();
         return;
     }
-    if (key == 62) {
+    if (key == kAboutKey) {
         panel.RunAbout();
         return;
     }
     switch (mode) {
-        case mdCorrectiveCode: RunCorrectiveCode(panel, codeType, key); break;
-        case mdHammingDistance: RunHammingDistance(panel, codeType, key); break;
-        case mdErrorSyndrome: RunErrorSyndrome(panel, codeType, key); break;
-        default: break;
+        case mdCorrectiveCode:
+            RunCorrectiveCode(panel, codeType, key);
+            break;
+        case mdHammingDistance:
+            RunHammingDistance(panel, codeType, key);
+            break;
+        case mdErrorSyndrome:
+            RunErrorSyndrome(panel, codeType, key);
+            break;
+        default:
+            break;
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class TBenchPanel;
 
@@ -32,6 +33,13 @@ const char* BenchModeName(int mode);
 int InfoLength(int codeType);
 int CodeLength(int codeType);
 
+// The names of the code word's symbols in the order the word is written, symbol 1 first
+// ("b1", "b2", "a1", ...); empty outside the switch range.
+std::vector<std::string> SymbolNames(int codeType);
+
+// The two Hamming codes, whose syndrome names the symbol to correct.
+bool IsHammingCode(int codeType);
+
 // A word of w symbols sits in the low w bits, symbol 1 in bit w-1. Every encoder reads only
 // its k information bits and returns the code word with all bits above n-1 clear.
 uint8_t EncodeParity(uint8_t info);
@@ -51,6 +59,14 @@ uint8_t SyndromeCorrelation(uint8_t word);
 uint8_t SyndromeHammingNonSystematic(uint8_t word);
 uint8_t SyndromeHammingSystematic(uint8_t word);
 
+// The encoder and the check of a code by its switch position; 0 outside the switch range. The
+// constant-weight code's "encoder" passes its five symbols through, and its check is the weight
+// check as a one-symbol syndrome.
+uint8_t Encode(int codeType, uint8_t info);
+uint8_t Syndrome(int codeType, uint8_t word);
+// Symbols of the syndrome: 1 for the parity and constant-weight codes, 3 for the others.
+int SyndromeLength(int codeType);
+
 // "1".."7": position from the left of the leftmost set symbol of a 7-symbol vector, "0" for
 // none. Bit 7 is ignored.
 std::string ErrorPositionText(uint8_t vector);
@@ -58,6 +74,10 @@ std::string ErrorPositionText(uint8_t vector);
 // The n low bits of value as '0'/'1', symbol 1 first. Bits a byte does not have read as 0,
 // so n above 8 pads with leading zeros; n = 0 gives an empty text.
 std::string BitsToText(uint8_t value, unsigned n);
+
+// The service keys: help and About. They act on release, the bench keys on press.
+inline constexpr int kHelpKey = 61;
+inline constexpr int kAboutKey = 62;
 
 // The experiment handlers and the key dispatcher. They keep no state: the words live in the
 // lamp tags of the panel.
@@ -67,5 +87,5 @@ void RunErrorSyndrome(TBenchPanel& panel, int codeType, int key);
 void DispatchKey(TBenchPanel& panel, int key);
 
 // The display texts shared by the handlers and the starting configurations.
-extern const char* const kWeightWarningText;     // on the display
-extern const char* const kWeightRefusalText;     // in the warning box
+extern const char* const kWeightWarningText;  // on the display
+extern const char* const kWeightRefusalText;  // in the warning box

@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libgtest-dev libbenchmark-dev
-    fonts-liberation2 libfontconfig-dev
+    fonts-liberation2 python3-fonttools clang-format
     fp-utils libchm-bin
     desktop-file-utils appstream dpkg-dev
     xvfb xdotool

@@ -6,80 +6,16 @@
 #include "unKernel.h"
 
 std::vector<uint8_t> CodeWords(int codeType) {
+    if (CodeLength(codeType) == 0) throw std::invalid_argument("no such code");
     std::vector<uint8_t> words;
     if (codeType == ctConstantWeight) {
         for (unsigned w = 0; w < 32; ++w)
             if (!IsWeightNotTwo(uint8_t(w))) words.push_back(uint8_t(w));
         return words;
     }
-    const int k = InfoLength(codeType);
-    for (unsigned info = 0; info < (1u << k); ++info) {
-        const auto i = uint8_t(info);
-        switch (codeType) {
-            case ctParity:
-                words.push_back(EncodeParity(i));
-                break;
-            case ctRepetition:
-                words.push_back(EncodeRepetition(i));
-                break;
-            case ctRepetitionInverted:
-                words.push_back(EncodeRepetitionInverted(i));
-                break;
-            case ctCorrelation:
-                words.push_back(EncodeCorrelation(i));
-                break;
-            case ctHammingNonSystematic:
-                words.push_back(EncodeHammingNonSystematic(i));
-                break;
-            case ctHammingSystematic:
-                words.push_back(EncodeHammingSystematic(i));
-                break;
-            default:
-                throw std::invalid_argument("no such code");
-        }
-    }
+    for (unsigned info = 0; info < (1u << InfoLength(codeType)); ++info)
+        words.push_back(Encode(codeType, uint8_t(info)));
     return words;
-}
-
-uint8_t CheckWord(int codeType, uint8_t word) {
-    switch (codeType) {
-        case ctParity:
-            return SyndromeParity(word);
-        case ctRepetition:
-            return SyndromeRepetition(word);
-        case ctRepetitionInverted:
-            return SyndromeRepetitionInverted(word);
-        case ctCorrelation:
-            return SyndromeCorrelation(word);
-        case ctConstantWeight:
-            return IsWeightNotTwo(word) ? 1 : 0;
-        case ctHammingNonSystematic:
-            return SyndromeHammingNonSystematic(word);
-        case ctHammingSystematic:
-            return SyndromeHammingSystematic(word);
-        default:
-            throw std::invalid_argument("no such code");
-    }
-}
-
-std::vector<std::string> SymbolNames(int codeType) {
-    switch (codeType) {
-        case ctParity:
-            return {"a1", "a2", "a3", "b1"};
-        case ctRepetition:
-        case ctRepetitionInverted:
-            return {"a1", "a2", "a3", "b1", "b2", "b3"};
-        case ctCorrelation:
-            return {"a1", "b1", "a2", "b2", "a3", "b3"};
-        case ctConstantWeight:
-            return {"a1", "a2", "a3", "a4", "a5"};
-        case ctHammingNonSystematic:
-            return {"b1", "b2", "a1", "b3", "a2", "a3", "a4"};
-        case ctHammingSystematic:
-            return {"a1", "a2", "a3", "a4", "b1", "b2", "b3"};
-        default:
-            throw std::invalid_argument("no such code");
-    }
 }
 
 TCodeParams CodeParams(int codeType) {
@@ -102,13 +38,13 @@ TCodeParams CodeParams(int codeType) {
 }
 
 TErrorTable CountErrors(int codeType, const std::map<uint8_t, uint8_t>& located) {
-    const bool hamming = codeType == ctHammingNonSystematic || codeType == ctHammingSystematic;
+    const bool hamming = IsHammingCode(codeType);
     const int n = CodeLength(codeType);
     const std::vector<uint8_t> words = CodeWords(codeType);
 
     const auto outcome = [&](uint8_t sent, uint8_t error) {
         const auto received = uint8_t(sent ^ error);
-        const uint8_t syndrome = CheckWord(codeType, received);
+        const uint8_t syndrome = Syndrome(codeType, received);
         if (syndrome == 0) return TOutcome::Undetected;
         if (!hamming) return TOutcome::Detected;
         const auto corrected = uint8_t(received ^ located.at(syndrome));
@@ -152,36 +88,8 @@ TErrorTable CountErrors(int codeType, const std::map<uint8_t, uint8_t>& located)
     return table;
 }
 
-int TMemoryPanel::Tag(std::string_view name) const {
-    const auto it = tags_.find(name);
-    return it == tags_.end() ? 0 : it->second;
-}
-
-void TMemoryPanel::SetTag(std::string_view name, int tag) { tags_[std::string(name)] = tag; }
-
-void TMemoryPanel::SetVisible(std::string_view name, bool visible) {
-    if (visible)
-        visible_.insert(std::string(name));
-    else if (const auto it = visible_.find(name); it != visible_.end())
-        visible_.erase(it);
-}
-
-bool TMemoryPanel::Visible(std::string_view name) const { return visible_.contains(name); }
-
-void TurnBench(TMemoryPanel& panel, int codeType, int mode) {
-    SetupElements(panel);
-    ConfigureBench(panel);
-    while (panel.Tag("S41") < codeType) PressSwitch(panel, "S41", TMouseButton::Left);
-    while (panel.Tag("S42") < mode) PressSwitch(panel, "S42", TMouseButton::Left);
-}
-
-void ClickKey(TMemoryPanel& panel, std::string_view key) {
-    PressKey(panel, key);
-    ReleaseKey(panel, key);
-}
-
 namespace {
-uint8_t ReadLamps(const TMemoryPanel& panel, const std::vector<std::string>& lamps) {
+uint8_t ReadLamps(const TPanelModel& panel, const std::vector<std::string>& lamps) {
     unsigned word = 0;
     for (const std::string& lamp : lamps) word = word << 1 | (panel.Tag(lamp) != 0);
     return uint8_t(word);
@@ -191,8 +99,8 @@ uint8_t ReadLamps(const TMemoryPanel& panel, const std::vector<std::string>& lam
 std::map<uint8_t, uint8_t> LocatedSymbols(int codeType) {
     std::map<uint8_t, uint8_t> located;
     for (int position = 0; position <= 7; ++position) {
-        TMemoryPanel panel;
-        TurnBench(panel, codeType, mdErrorSyndrome);
+        TPanelModel panel;
+        TurnBenchTo(panel, codeType, mdErrorSyndrome);
         if (position != 0) ClickKey(panel, "K22" + std::to_string(position));
         const uint8_t syndrome = ReadLamps(panel, {"L131", "L132", "L133"});
         located[syndrome] =

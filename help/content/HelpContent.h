@@ -2,12 +2,11 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "unPanel.h"
+#include "unPanelModel.h"
 
 // Everything the manual says that the bench computes comes from here: the code words, the
 // parameters, the error counts, and worked examples played on the real bench logic.
@@ -15,13 +14,6 @@
 // The code words of a code, in the order of their information words (for the constant-weight
 // code: every five-symbol word that passes its weight check, in ascending order).
 std::vector<uint8_t> CodeWords(int codeType);
-
-// The check the bench applies to a received word of the code: its syndrome function, or the
-// weight check of the constant-weight code as a one-symbol syndrome.
-uint8_t CheckWord(int codeType, uint8_t word);
-
-// Symbol names of the code word, symbol 1 first ("a1", "b1", ...).
-std::vector<std::string> SymbolNames(int codeType);
 
 struct TCodeParams {
     int k = 0;  // 0: the code is not separable and has no information word
@@ -52,35 +44,6 @@ struct TErrorTable {
 // Counts every non-zero error vector of n symbols by weight. A Hamming decoder flips the
 // symbol that `located` gives for the syndrome; the other codes only detect.
 TErrorTable CountErrors(int codeType, const std::map<uint8_t, uint8_t>& located);
-
-// A bench in memory, driven through the same handlers as the window.
-class TMemoryPanel final : public TBenchPanel {
-  public:
-    int Tag(std::string_view name) const override;
-    void SetTag(std::string_view name, int tag) override;
-    void SetVisible(std::string_view name, bool visible) override;
-    void SetTop(std::string_view, int) override {}
-    void SetCaption(const std::string& text) override { caption = text; }
-    void ShowOnDisplay(const std::string& text) override { display = text; }
-    void ShowWarning(const std::string& text) override { warnings.push_back(text); }
-    void RunHelp() override {}
-    void RunAbout() override {}
-
-    bool Visible(std::string_view name) const;
-
-    std::string caption;
-    std::string display;
-    std::vector<std::string> warnings;
-
-  private:
-    std::map<std::string, int, std::less<>> tags_;
-    std::set<std::string, std::less<>> visible_;
-};
-
-// A started bench with the switches turned to (codeType, mode) as a student turns them.
-void TurnBench(TMemoryPanel& panel, int codeType, int mode);
-// A press and release of a key.
-void ClickKey(TMemoryPanel& panel, std::string_view key);
 
 // For a Hamming code: syndrome -> vector of the symbol the bench marks, read off the bench's
 // lamps for every single-symbol error.

@@ -66,7 +66,6 @@ uint8_t BitsArg(const TArgs& args, std::size_t i, std::size_t width) {
 }
 
 int CodeArg(const TArgs& args, std::size_t i) { return IntArg(args, i, 1, 7); }
-bool IsHamming(int code) { return code == ctHammingNonSystematic || code == ctHammingSystematic; }
 int SyndromeWidth(int code) { return code == ctParity || code == ctConstantWeight ? 1 : 3; }
 
 // Russian decimal notation: "0,75", "= 0,75" or "≈ 0,333" depending on whether it is exact.
@@ -316,7 +315,7 @@ std::string EncodeExample(int code, const TArgs& args) {
 // ---- error analysis ------------------------------------------------------------------------
 
 std::map<uint8_t, uint8_t> LocatedFor(int code) {
-    return IsHamming(code) ? LocatedSymbols(code) : std::map<uint8_t, uint8_t>{};
+    return IsHammingCode(code) ? LocatedSymbols(code) : std::map<uint8_t, uint8_t>{};
 }
 
 std::string SingleErrors(int code) {
@@ -330,7 +329,7 @@ std::string SingleErrors(int code) {
         const auto error = uint8_t(1u << (n - position));
         std::set<std::string> syndromes;
         for (uint8_t word : CodeWords(code))
-            syndromes.insert(BitsToText(CheckWord(code, uint8_t(word ^ error)), unsigned(s)));
+            syndromes.insert(BitsToText(Syndrome(code, uint8_t(word ^ error)), unsigned(s)));
         std::string shown;
         for (const std::string& syndrome : syndromes)
             shown += (shown.empty() ? "" : " или ") + ("<tt>" + syndrome + "</tt>");
@@ -343,7 +342,7 @@ std::string SingleErrors(int code) {
 }
 
 std::string ErrorTable(int code) {
-    const bool hamming = IsHamming(code);
+    const bool hamming = IsHammingCode(code);
     const TErrorTable table = CountErrors(code, LocatedFor(code));
     const TCodeParams p = CodeParams(code);
     std::string html;
@@ -393,7 +392,7 @@ std::string ErrorTable(int code) {
 }
 
 std::string SyndromeTable(int code) {
-    if (!IsHamming(code)) throw THelpError("only the Hamming codes have a syndrome table");
+    if (!IsHammingCode(code)) throw THelpError("only the Hamming codes have a syndrome table");
     const std::vector<std::string> names = SymbolNames(code);
     std::string html =
         "<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">\n<tr><th>Синдром</th>"
@@ -441,7 +440,7 @@ std::vector<std::string> BoardLamps(std::string_view board, int mode) {
     return lamps;
 }
 
-std::string LampRows(const TMemoryPanel& panel) {
+std::string LampRows(const TPanelModel& panel) {
     const int mode = panel.Tag("S42");
     std::string html = "<table cellpadding=\"3\" cellspacing=\"2\">\n";
     for (const char* board : {"B11", "B12", "B13", "B21", "B22", "B23"}) {
@@ -479,8 +478,8 @@ std::string DisplayBox(const std::string& text) {
 }
 
 std::string StartText(int code, int mode) {
-    TMemoryPanel panel;
-    TurnBench(panel, code, mode);
+    TPanelModel panel;
+    TurnBenchTo(panel, code, mode);
     return DisplayBox(panel.display);
 }
 
@@ -505,8 +504,8 @@ std::string Example(const TArgs& args) {
             throw THelpError("'" + args[i] + "' is no key of the rows K21x, K22x");
         }
     }
-    TMemoryPanel panel;
-    TurnBench(panel, code, mode);
+    TPanelModel panel;
+    TurnBenchTo(panel, code, mode);
     std::string html = "<h4>Шаг 1</h4>\n<p>Установите переключатель <b>S41</b> в положение " +
                        std::to_string(code) + " («" + Esc(CodeTypeName(code)) +
                        "»), а переключатель <b>S42</b> — в положение " + std::to_string(mode) +
@@ -522,11 +521,12 @@ std::string Example(const TArgs& args) {
         html += "<h4>Шаг " + std::to_string(++step) + "</h4>\n<p>Нажмите клавиш" +
                 (keys.size() == 1 ? "у " : "и ") + KeyList(keys) + " (ряд «" +
                 Esc(BoardCaption(row, panel.Tag(row))) + "»).";
-        const std::size_t warned = panel.warnings.size();
+        panel.events.clear();
         for (const std::string& key : keys) ClickKey(panel, key);
-        for (std::size_t w = warned; w < panel.warnings.size(); ++w)
+        const auto warnings = panel.EventsOf(TPanelModel::EventKind::Warning);
+        for (std::size_t w = 0; w < warnings.size(); ++w)
             html += " Стенд отказывает: появляется окно «ВНИМАНИЕ!!!» с текстом «" +
-                    Esc(panel.warnings[w]) + "», лампа не загорается.";
+                    Esc(warnings[w].name) + "», лампа не загорается.";
         html += " Стенд показывает:</p>\n" + LampRows(panel) + DisplayBox(panel.display);
     }
     return html;
@@ -534,10 +534,10 @@ std::string Example(const TArgs& args) {
 
 // The four verdicts of a Hamming code, each on an error vector the bench really gives it for.
 std::string Verdicts(int code) {
-    if (!IsHamming(code)) throw THelpError("only the Hamming codes have verdicts");
+    if (!IsHammingCode(code)) throw THelpError("only the Hamming codes have verdicts");
     const auto firstError = [code](auto&& wanted) -> int {
         for (unsigned e = 0; e < 128; ++e)
-            if (wanted(uint8_t(e), CheckWord(code, uint8_t(e)))) return int(e);
+            if (wanted(uint8_t(e), Syndrome(code, uint8_t(e)))) return int(e);
         throw THelpError("no error vector fits");
     };
     const int cases[] = {
@@ -551,8 +551,8 @@ std::string Verdicts(int code) {
         "<th><i>V</i></th><th>Синдром</th><th>Иск. симв.</th><th>Коммент.</th><th>Вывод "
         "стенда</th></tr>\n";
     for (int error : cases) {
-        TMemoryPanel panel;
-        TurnBench(panel, code, mdErrorSyndrome);
+        TPanelModel panel;
+        TurnBenchTo(panel, code, mdErrorSyndrome);
         for (int p = 1; p <= 7; ++p)
             if ((error >> (7 - p)) & 1) ClickKey(panel, "K22" + std::to_string(p));
         std::vector<std::string> lines;

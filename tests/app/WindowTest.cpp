@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -13,10 +14,10 @@
 #include <memory>
 
 #include "FFPBox.h"
-#include "PanelModel.h"
 #include "unAbout.h"
 #include "unElements.h"
 #include "unLayout.h"
+#include "unPanelModel.h"
 #include "unPictures.h"
 #include "unTrevalon.h"
 
@@ -161,6 +162,8 @@ private:
     }
 
 private slots:
+    void initTestCase() { RegisterPanelFonts(); }
+
     void init() {
         main = std::make_unique<TfrmTrevalon>();
         aboutLink = std::make_unique<TAboutLink>(*main);
@@ -788,6 +791,8 @@ private slots:
         QVERIFY(display->font().bold());
         QCOMPARE(display->font().pixelSize(), 13);
         QVERIFY(IsFixedPitch(display->font()));
+        // The built-in face itself, whatever the system has of similar names.
+        QCOMPARE(QFontInfo(display->font()).family(), PanelFontFamily(TPanelFont::Mono));
         QVERIFY(display->accessibleName().isEmpty());
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(display);
         QVERIFY(reader);
@@ -805,6 +810,25 @@ private slots:
         QCOMPARE(display->grab().toImage(), plain.grab().toImage());
         QCOMPARE(display->grab().toImage().pixelColor(display->width() - 2, display->height() - 2),
                  QColor(200, 210, 219));
+    }
+
+    // A panel has its own colours: under a dark desktop theme every element, the display's text
+    // included, looks as it does under the light one.
+    void panelLooksTheSameUnderADarkTheme() {
+        TurnTo(6, 3);
+        Click("K211 K225");
+        const QImage light = main->grab().toImage();
+        const QPalette saved = QApplication::palette();
+        QPalette dark(QColor(53, 53, 53), QColor(35, 35, 35));
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QColor(230, 230, 230));
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();
+        const QImage darkened = main->grab().toImage();
+        QApplication::setPalette(saved);
+        QCOMPARE(main->Display()->palette().color(QPalette::WindowText), QColor(Qt::black));
+        QVERIFY(darkened == light);
     }
 
     void clicksOnBoardsLampsAndDisplayDoNothing() {
@@ -839,17 +863,21 @@ private slots:
         for (const TElementPlace& place : kMainLayout) {
             TFlickerFreePaintBox* element = main->Element(place.name);
             if (!element || !element->isVisible()) continue;
-            const QImage expected = RenderPicture(Q(PictureName(place.name, element->Tag)),
-                                                  element->devicePixelRatioF())
-                                        .convertToFormat(QImage::Format_RGB32);
-            QVERIFY2(!expected.isNull(), place.name.data());
-            QVERIFY2(element->grab().toImage().convertToFormat(QImage::Format_RGB32) == expected,
+            // A fresh drawing over the plate colour, cut where the screen's pixels end.
+            const QImage shown = element->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            QImage expected(shown.size(), QImage::Format_RGB32);
+            expected.setDevicePixelRatio(element->devicePixelRatioF());
+            expected.fill(kPlateColour);
+            QPainter painter(&expected);
+            QVERIFY2(DrawPicture(painter, Q(PictureName(place.name, element->Tag))),
                      place.name.data());
+            painter.end();
+            QVERIFY2(shown == expected, place.name.data());
         }
     }
 
     // A tag without a picture is reported as a warning and leaves the element as it was, for
-    // the boards drawn on every paint as for the elements shown from kept bitmaps.
+    // every kind of element.
     void missingPictureLeavesTheElementAlone_data() {
         QTest::addColumn<QString>("element");
         QTest::addColumn<int>("tag");

@@ -25,18 +25,14 @@ std::map<int, int> PairsAtDistance(int codeType) {
     return pairs;
 }
 
-bool IsHamming(int codeType) {
-    return codeType == ctHammingNonSystematic || codeType == ctHammingSystematic;
-}
-
 class ErrorTableTest : public testing::TestWithParam<int> {};
 
 TEST_P(ErrorTableTest, CountsAgreeWithTheCodeWords) {
     const int code = GetParam();
     const int n = CodeLength(code);
     const int words = int(CodeWords(code).size());
-    const TErrorTable table =
-        CountErrors(code, IsHamming(code) ? LocatedSymbols(code) : std::map<uint8_t, uint8_t>{});
+    const TErrorTable table = CountErrors(
+        code, IsHammingCode(code) ? LocatedSymbols(code) : std::map<uint8_t, uint8_t>{});
     const std::map<int, int> pairs = PairsAtDistance(code);
     const int perCase = table.overWords ? 1 : words;
 
@@ -47,7 +43,7 @@ TEST_P(ErrorTableTest, CountsAgreeWithTheCodeWords) {
         const auto it = pairs.find(row.weight);
         EXPECT_EQ(row.undetected * perCase, it == pairs.end() ? 0 : it->second);
         EXPECT_EQ(row.undetected + row.detected, row.cases);
-        if (IsHamming(code)) {
+        if (IsHammingCode(code)) {
             // A perfect single-error-correcting code: every single error is corrected, and every
             // detected multiple error lands on some other code word's single-error sphere.
             EXPECT_EQ(row.corrected, row.weight == 1 ? row.cases : 0);
@@ -60,8 +56,8 @@ TEST_P(ErrorTableTest, CountsAgreeWithTheCodeWords) {
 
 TEST_P(ErrorTableTest, WordDependenceIsFoundWhereItExists) {
     const int code = GetParam();
-    const TErrorTable table =
-        CountErrors(code, IsHamming(code) ? LocatedSymbols(code) : std::map<uint8_t, uint8_t>{});
+    const TErrorTable table = CountErrors(
+        code, IsHammingCode(code) ? LocatedSymbols(code) : std::map<uint8_t, uint8_t>{});
     // Only the constant-weight check reacts differently to one error on different words.
     EXPECT_EQ(table.dependsOnWord, code == ctConstantWeight);
     EXPECT_EQ(table.overWords, code == ctConstantWeight || code == ctCorrelation);
@@ -81,7 +77,7 @@ TEST_P(LocatedSymbolsTest, EverySingleErrorIsLocatedAtItsPosition) {
     EXPECT_EQ(located.at(0), 0);
     for (int position = 1; position <= 7; ++position) {
         const auto error = uint8_t(1u << (7 - position));
-        EXPECT_EQ(located.at(CheckWord(code, error)), error) << "position " << position;
+        EXPECT_EQ(located.at(Syndrome(code, error)), error) << "position " << position;
     }
 }
 

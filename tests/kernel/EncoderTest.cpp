@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 
 #include "Words.h"
 #include "unKernel.h"
@@ -16,6 +17,7 @@ struct TEncoderRow {
     const char* repetitionInverted;
     const char* correlation;
 };
+void PrintTo(const TEncoderRow& r, std::ostream* os) { *os << "information word " << r.info; }
 
 // Every information word of the three-symbol codes with its code word in each of them.
 constexpr std::array<TEncoderRow, 8> kThreeSymbolCodes = {{
@@ -48,7 +50,9 @@ struct THammingRow {
     const char* nonSystematic;
     const char* systematic;
 };
+void PrintTo(const THammingRow& r, std::ostream* os) { *os << "information word " << r.info; }
 
+// clang-format off
 constexpr std::array<THammingRow, 16> kHammingCodes = {{
     {"0000", "0000000", "0000000"}, {"0001", "1101001", "0001111"},
     {"0010", "0101010", "0010011"}, {"0011", "1000011", "0011100"},
@@ -59,6 +63,7 @@ constexpr std::array<THammingRow, 16> kHammingCodes = {{
     {"1100", "0111100", "1100011"}, {"1101", "1010101", "1101100"},
     {"1110", "0010110", "1110000"}, {"1111", "1111111", "1111111"},
 }};
+// clang-format on
 
 class HammingEncoders : public testing::TestWithParam<THammingRow> {};
 
@@ -71,13 +76,14 @@ TEST_P(HammingEncoders, GiveTheCodeWordOfBothCodes) {
 INSTANTIATE_TEST_SUITE_P(AllWords, HammingEncoders, testing::ValuesIn(kHammingCodes),
                          [](const auto& info) { return std::string("info_") + info.param.info; });
 
-struct TEncoderSpec {
+struct TEncoderCase {
     const char* name;
     TEncoder encode;
     int k, n;
 };
+void PrintTo(const TEncoderCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr std::array<TEncoderSpec, 6> kEncoders = {{
+constexpr std::array<TEncoderCase, 6> kEncoders = {{
     {"Parity", EncodeParity, 3, 4},
     {"Repetition", EncodeRepetition, 3, 6},
     {"RepetitionInverted", EncodeRepetitionInverted, 3, 6},
@@ -86,11 +92,11 @@ constexpr std::array<TEncoderSpec, 6> kEncoders = {{
     {"HammingSystematic", EncodeHammingSystematic, 4, 7},
 }};
 
-class EveryEncoder : public testing::TestWithParam<TEncoderSpec> {};
+class EveryEncoder : public testing::TestWithParam<TEncoderCase> {};
 
 // Only the k information bits count and nothing is set above the code word.
 TEST_P(EveryEncoder, ReadsOnlyItsInformationBitsAndStaysWithinTheCodeWord) {
-    const TEncoderSpec& e = GetParam();
+    const TEncoderCase& e = GetParam();
     for (unsigned x = 0; x < 256; ++x) {
         const uint8_t word = e.encode(uint8_t(x));
         EXPECT_EQ(word, e.encode(uint8_t(x & ((1u << e.k) - 1)))) << "input " << x;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <ostream>
 
 #include "BenchFixture.h"
 #include "unKernel.h"
@@ -31,6 +32,7 @@ struct TCorrectiveCase {
     const char* info;
     const char* code;
 };
+void PrintTo(const TCorrectiveCase& c, std::ostream* os) { *os << c.name; }
 
 class CorrectiveCode : public testing::TestWithParam<TCorrectiveCase> {};
 
@@ -45,6 +47,7 @@ TEST_P(CorrectiveCode, LightsAndShowsTheCodeWord) {
     EXPECT_EQ(panel.display, std::string("Перв. код : ") + c.info + "\r\nКорр. код : " + c.code);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Words, CorrectiveCode,
     testing::Values(TCorrectiveCase{"Parity101", ctParity, {"K211", "K213"}, "101", "1010"},
@@ -57,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TCorrectiveCase{"SystematicBackTo1010", ctHammingSystematic,
                                     {"K211", "K212", "K213", "K212"}, "1010", "1010101"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(CorrectiveCode, ConstantWeightRefusesAThirdOne) {
     TPanelModel panel;
@@ -103,6 +107,7 @@ struct TDistanceCase {
     const char* distance;  // on L231-L233
     std::vector<std::string> lines;
 };
+void PrintTo(const TDistanceCase& c, std::ostream* os) { *os << c.name; }
 
 class HammingDistance : public testing::TestWithParam<TDistanceCase> {};
 
@@ -116,6 +121,7 @@ TEST_P(HammingDistance, ShowsSumAndDistanceOfTheTwoCodeWords) {
     EXPECT_EQ(DisplayLines(panel), c.lines);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Words, HammingDistance,
     testing::Values(
@@ -151,6 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         TDistanceCase{"ConstantWeightWordOfOneOne", ctConstantWeight, {"K214"}, "00010", "001",
                       {"ВНИМАНИЕ!!!", "Код с постоянным весом должен содержать две единицы!"}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST(HammingDistance, ConstantWeightRowTwoIsJudgedByItsOwnWeight) {
     TPanelModel panel;
@@ -174,6 +181,7 @@ struct TSyndromeCase {
     std::vector<std::string> lines;  // the display, split at CR LF
     const char* located;             // L231 L232 L233 L134..L137, for the Hamming codes
 };
+void PrintTo(const TSyndromeCase& c, std::ostream* os) { *os << c.name; }
 
 class ErrorSyndrome : public testing::TestWithParam<TSyndromeCase> {};
 
@@ -195,6 +203,7 @@ TEST_P(ErrorSyndrome, ShowsDistortedWordSyndromeAndVerdict) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Words, ErrorSyndrome,
     testing::Values(
@@ -276,6 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Ошибка не обнаруживается", ""},
                       "0000000"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // Every single error of either Hamming code is located at its own position.
 TEST(ErrorSyndrome, HammingCodesLocateEverySingleError) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <vector>
 
 #include "Words.h"
@@ -16,7 +17,9 @@ struct TSyndromeCode {
     // Syndrome of a single wrong symbol at positions 1..n, written s2 s1 s0.
     std::vector<const char*> singleErrors;
 };
+void PrintTo(const TSyndromeCode& c, std::ostream* os) { *os << c.name; }
 
+// clang-format off
 const std::array<TSyndromeCode, 6> kCodes = {{
     {"Parity", EncodeParity, SyndromeParity, 3, 4, {"1", "1", "1", "1"}},
     {"Repetition", EncodeRepetition, SyndromeRepetition, 3, 6,
@@ -30,6 +33,7 @@ const std::array<TSyndromeCode, 6> kCodes = {{
     {"HammingSystematic", EncodeHammingSystematic, SyndromeHammingSystematic, 4, 7,
      {"011", "101", "110", "111", "001", "010", "100"}},
 }};
+// clang-format on
 
 class Syndromes : public testing::TestWithParam<TSyndromeCode> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 
 #include "unKernel.h"
 
@@ -11,6 +12,9 @@ struct TBitsCase {
     unsigned n;
     const char* text;
 };
+void PrintTo(const TBitsCase& c, std::ostream* os) {
+    *os << int(c.value) << " in " << c.n << " symbols";
+}
 
 class BitsText : public testing::TestWithParam<TBitsCase> {};
 

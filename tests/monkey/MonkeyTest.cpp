@@ -241,6 +241,7 @@ private slots:
     void initTestCase() {
         // The help key must find no help file beside this program: the oracle expects the box.
         QVERIFY(!QFileInfo::exists(HelpFilePath(QCoreApplication::applicationFilePath())));
+        RegisterPanelFonts();
         gPreviousHandler = qInstallMessageHandler(CollectMessages);
     }
     void cleanupTestCase() { qInstallMessageHandler(gPreviousHandler); }

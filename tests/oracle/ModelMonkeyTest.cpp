@@ -6,10 +6,10 @@
 #include <set>
 
 #include "Monkey.h"
-#include "PanelModel.h"
 #include "unElements.h"
 #include "unKernel.h"
 #include "unLayout.h"
+#include "unPanelModel.h"
 
 namespace {
 

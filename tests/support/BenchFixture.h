@@ -5,24 +5,18 @@
 #include <string_view>
 #include <vector>
 
-#include "PanelModel.h"
 #include "unElements.h"
+#include "unPanelModel.h"
 
-// A started bench on the model with both switches turned to a pair, as a student gets there.
+// A started bench on the model with both switches turned to a pair, its log cleared.
 inline void TurnTo(TPanelModel& panel, int codeType, int mode) {
-    SetupElements(panel);
-    ConfigureBench(panel);
-    while (panel.Tag("S41") != codeType) PressSwitch(panel, "S41", TMouseButton::Left);
-    while (panel.Tag("S42") != mode) PressSwitch(panel, "S42", TMouseButton::Left);
+    TurnBenchTo(panel, codeType, mode);
     panel.events.clear();
 }
 
 // Clicks (press and release) on each key in turn.
 inline void Click(TPanelModel& panel, std::initializer_list<std::string_view> keys) {
-    for (std::string_view key : keys) {
-        PressKey(panel, key);
-        ReleaseKey(panel, key);
-    }
+    for (std::string_view key : keys) ClickKey(panel, key);
 }
 
 // The display text split at CR LF; a trailing CR LF gives a last empty line.

@@ -12,12 +12,10 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cstdio>
-#include <map>
-#include <string>
 
 #include "unElements.h"
 #include "unLayout.h"
-#include "unPanel.h"
+#include "unPanelModel.h"
 #include "unPictures.h"
 
 namespace {
@@ -66,69 +64,36 @@ QImage ContactSheet(qreal ratio) {
     return sheet;
 }
 
-// Just enough of a panel to let the bench logic lay it out.
-class TSnapshotPanel final : public TBenchPanel {
-  public:
-    struct TElement {
-        int tag = 0;
-        bool visible = false;
-        int top = 0;
-    };
-    TSnapshotPanel() {
-        for (const TElementPlace& place : kMainLayout)
-            elements_[std::string(place.name)] = {0, place.kind == TElementKind::Display,
-                                                  place.top};
-    }
-    int Tag(std::string_view name) const override {
-        const auto it = elements_.find(std::string(name));
-        return it == elements_.end() ? 0 : it->second.tag;
-    }
-    void SetTag(std::string_view name, int tag) override { elements_[std::string(name)].tag = tag; }
-    void SetVisible(std::string_view name, bool visible) override {
-        elements_[std::string(name)].visible = visible;
-    }
-    void SetTop(std::string_view name, int top) override { elements_[std::string(name)].top = top; }
-    void SetCaption(const std::string&) override {}
-    void ShowOnDisplay(const std::string& text) override { display_ = text; }
-    void ShowWarning(const std::string&) override {}
-    void RunHelp() override {}
-    void RunAbout() override {}
-
-    QImage Paint(qreal ratio) const {
-        QImage image(QSize(kClientWidth, kClientHeight) * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        for (const TElementPlace& place : kMainLayout) {
-            const TElement& e = elements_.at(std::string(place.name));
-            if (!e.visible) continue;
-            if (place.kind == TElementKind::Display) {
-                PaintDisplay(painter, QRect(place.left, e.top, place.width, place.height));
-                continue;
-            }
-            painter.save();
-            painter.translate(place.left, e.top);
-            DrawPicture(painter, QString::fromStdString(PictureName(place.name, e.tag)));
-            painter.restore();
+// The panel as the bench logic left the model: every shown element's picture at its place, and
+// the display's text.
+QImage PaintPanel(const TPanelModel& panel, qreal ratio) {
+    QImage image(QSize(kClientWidth, kClientHeight) * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    for (const TElementPlace& place : kMainLayout) {
+        const TPanelModel::Element& e = panel.at(place.name);
+        if (!e.visible) continue;
+        if (place.kind == TElementKind::Display) {
+            const QRect box(place.left, e.top, place.width, place.height);
+            painter.fillRect(box, kPlateColour);
+            QFont font(PanelFontFamily(TPanelFont::Mono));
+            font.setPixelSize(13);
+            font.setBold(true);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            QString text = QString::fromStdString(panel.display);
+            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            continue;
         }
-        return image;
+        painter.save();
+        painter.translate(place.left, e.top);
+        DrawPicture(painter, QString::fromStdString(PictureName(place.name, e.tag)));
+        painter.restore();
     }
-
-  private:
-    void PaintDisplay(QPainter& painter, const QRect& box) const {
-        painter.fillRect(box, QColor(200, 210, 219));
-        QFont font(PanelFontFamily(TPanelFont::Mono));
-        font.setPixelSize(13);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        QString text = QString::fromStdString(display_);
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-    }
-    std::map<std::string, TElement> elements_;
-    std::string display_;
-};
+    return image;
+}
 
 void PrintTimings() {
     std::printf("%-8s %10s %10s   (microseconds per draw, median of 41)\n", "picture", "ratio 1",
@@ -180,14 +145,11 @@ int main(int argc, char** argv) {
     out.mkpath(QStringLiteral("panel"));
     for (int codeType = 1; codeType <= 7; ++codeType) {
         for (int mode = 1; mode <= 3; ++mode) {
-            TSnapshotPanel panel;
-            SetupElements(panel);
-            panel.SetTag("S41", codeType);
-            panel.SetTag("S42", mode);
-            ConfigureBench(panel);
+            TPanelModel panel;
+            TurnBenchTo(panel, codeType, mode);
             for (int scale : {1, 2})
                 ok &= Save(
-                    panel.Paint(scale),
+                    PaintPanel(panel, scale),
                     out.filePath(
                         QStringLiteral("panel/%1%2-x%3.png").arg(codeType).arg(mode).arg(scale)));
         }

@@ -166,9 +166,9 @@ std::optional<TDialGeometry> SwitchDialGeometry(int switchNumber, int position) 
     return dial;
 }
 
-void DrawSwitch(QPainter& painter, int switchNumber, int position) {
+void DrawSwitchFace(QPainter& painter, int switchNumber) {
     painter.fillRect(QRectF(0, 0, 150, 150), kPlateColour);
-    const std::optional<TDialGeometry> geometry = SwitchDialGeometry(switchNumber, position);
+    const std::optional<TDialGeometry> geometry = SwitchDialGeometry(switchNumber, 1);
     if (!geometry) return;
     const TDialGeometry& dial = *geometry;
     const QPointF c = dial.centre;
@@ -206,6 +206,13 @@ void DrawSwitch(QPainter& painter, int switchNumber, int position) {
         painter.drawText(origin, digit);
         if (TextProbeActive()) NoteTextBox(ink.translated(origin));
     }
+}
+
+void DrawSwitchPointer(QPainter& painter, int switchNumber, int position) {
+    const std::optional<TDialGeometry> geometry = SwitchDialGeometry(switchNumber, position);
+    if (!geometry) return;
+    const TDialGeometry& dial = *geometry;
+    const QPointF c = dial.centre;
 
     // The pointer knob: a black skirt and a tapering bar that points at the position. Its
     // outline is turned, not the painter, so the light keeps coming from the upper left.

@@ -6,20 +6,19 @@
 class QPainter;
 
 // The one control every panel element is built from. It has no look of its own: the owner draws
-// it through OnPaint. The background is never erased and each paint is composed off-screen and
-// shown in one copy, so an element never flickers while it changes.
+// it through OnPaint. It never erases its background, as it covers its whole area, and Qt's
+// backing store shows each paint in one piece, so an element never flickers while it changes.
 class TFlickerFreePaintBox : public QWidget {
     Q_OBJECT
 
 public:
-    // Draws the element on the off-screen canvas; false when it could not, which leaves the
-    // screen as it was.
-    using TFFPaintEvent = std::function<bool(TFlickerFreePaintBox& sender, QPainter& canvas)>;
+    // Draws the element; false when it could not, which leaves the screen as it was.
+    using TPaintEvent = std::function<bool(TFlickerFreePaintBox& sender, QPainter& canvas)>;
     using TMouseEvent = std::function<void(TFlickerFreePaintBox& sender, Qt::MouseButton button)>;
 
     explicit TFlickerFreePaintBox(QWidget* parent = nullptr);
 
-    TFFPaintEvent OnPaint;
+    TPaintEvent OnPaint;
     // A double click arrives as a second press.
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
@@ -27,11 +26,11 @@ public:
     // The element's whole state.
     int Tag = 0;
 
-    // Invalidates and paints at once.
+    // Paints at once.
     void Refresh();
 
     // The element is shown and its last paint drew it in its present state.
-    bool ShowsCurrentState() const { return isVisible() && paintedTag_ == Tag && painted_; }
+    bool ShowsCurrentState() const { return isVisible() && painted_ && paintedTag_ == Tag; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -11,9 +11,9 @@
 #include <ostream>
 #include <set>
 
+#include "GuiEnvironment.h"
 #include "unLayout.h"
 #include "unPictureData.h"
-#include "GuiEnvironment.h"
 #include "unPictures.h"
 #include "unRichText.h"
 
@@ -81,43 +81,46 @@ TEST_P(PictureSizeTest, RendersItsElementSizeOpaque) {
 
     const QImage image = RenderPicture(picture.name, ratio);
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.deviceIndependentSize(), QSizeF(picture.size));
     EXPECT_EQ(image.size(), (QSizeF(picture.size) * ratio).toSize());
-    // The picture covers its element whole: no pixel is left see-through.
+    // The picture covers its element whole: no pixel is left see-through, but for the last
+    // column and row where the picture ends part-way into them.
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const int width = qFloor(picture.size.width() * ratio);
+    const int height = qFloor(picture.size.height() * ratio);
     int holes = 0;
-    for (int y = 0; y < argb.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        holes += int(
-            std::count_if(line, line + argb.width(), [](QRgb px) { return qAlpha(px) != 255; }));
+        holes += int(std::count_if(line, line + width, [](QRgb px) { return qAlpha(px) != 255; }));
     }
     EXPECT_EQ(holes, 0);
 }
 
-// An element shows the picture exactly as a fresh drawing over its background would, at every
-// ratio and however often it is shown; the drawing itself is done once.
-TEST_P(PictureSizeTest, ElementBitmapIsTheFreshDrawing) {
+// An element shows the picture exactly as a fresh drawing over the plate colour would, at every
+// ratio and however often it is shown (a switch's dial is kept apart from its pointer); the
+// drawing itself is done once.
+TEST_P(PictureSizeTest, ElementPixmapIsTheFreshDrawing) {
     const auto& [picture, ratio] = GetParam();
-    const QColor background(12, 34, 56);
-    const QImage shown = PictureBitmap(picture.name, ratio, background);
+    const QPixmap shown = PicturePixmap(picture.name, ratio);
     ASSERT_FALSE(shown.isNull());
     EXPECT_EQ(shown.devicePixelRatio(), ratio);
-    EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(picture.size));
+    // Whole device pixels: the last column and row are drawn where the picture ends part-way.
+    EXPECT_EQ(shown.size(),
+              QSize(qCeil(picture.size.width() * ratio), qCeil(picture.size.height() * ratio)));
 
     QImage fresh(shown.size(), QImage::Format_RGB32);
     fresh.setDevicePixelRatio(ratio);
-    fresh.fill(background);
+    fresh.fill(kPlateColour);
     QPainter painter(&fresh);
     ASSERT_TRUE(DrawPicture(painter, picture.name));
     painter.end();
-    EXPECT_EQ(shown, fresh);
-    EXPECT_EQ(PictureBitmap(picture.name, ratio, background).cacheKey(), shown.cacheKey());
+    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_RGB32), fresh);
+    EXPECT_EQ(PicturePixmap(picture.name, ratio).cacheKey(), shown.cacheKey());
 }
 
 std::vector<TSizeCase> SizeCases() {
     std::vector<TSizeCase> cases;
     for (const TSizedPicture& p : BenchPictures())
-        for (qreal ratio : {1.0, 1.5, 2.0}) cases.push_back({p, ratio});
+        for (qreal ratio : {1.0, 1.25, 1.5, 1.75, 2.0}) cases.push_back({p, ratio});
     return cases;
 }
 
@@ -162,7 +165,7 @@ TEST_P(UnknownPictureTest, FailsWithoutDrawing) {
     const QString name = QString::fromUtf8(GetParam());
     EXPECT_FALSE(PictureSize(name).isValid());
     EXPECT_TRUE(RenderPicture(name, 2).isNull());
-    EXPECT_TRUE(PictureBitmap(name, 1, Qt::white).isNull());
+    EXPECT_TRUE(PicturePixmap(name, 1).isNull());
     EXPECT_FALSE(DialGeometry(name).has_value());
     EXPECT_TRUE(PictureTextBoxes(name).isEmpty());
 
@@ -438,8 +441,8 @@ INSTANTIATE_TEST_SUITE_P(AllPictures, PlateTextTest, ::testing::ValuesIn(Picture
 
 TEST(PanelFonts, AreBuiltInWithCyrillicAndACourierWideDisplayFont) {
     for (const char* file :
-         {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSerif-Regular.ttf",
-          "LiberationSerif-Bold.ttf", "LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"})
+         {"TrevalonSans-Regular.ttf", "TrevalonSans-Bold.ttf", "TrevalonSerif-Regular.ttf",
+          "TrevalonSerif-Bold.ttf", "TrevalonMono-Regular.ttf", "TrevalonMono-Bold.ttf"})
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/fonts/") + QLatin1StringView(file))) << file;
 
     // Application font ids count up from 0; the panel's six are among the first few.

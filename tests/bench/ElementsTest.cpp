@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "BenchFixture.h"
 #include "unKernel.h"
 
@@ -14,6 +16,7 @@ struct TSwitchCase {
     TMouseButton button;
     int to;
 };
+void PrintTo(const TSwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class SwitchPress : public testing::TestWithParam<TSwitchCase> {};
 
@@ -21,7 +24,8 @@ class SwitchPress : public testing::TestWithParam<TSwitchCase> {};
 TEST_P(SwitchPress, TurnsOneStepWithinItsBoundsAndRestartsTheBench) {
     const TSwitchCase& c = GetParam();
     TPanelModel panel;
-    TurnTo(panel, c.knob == std::string("S41") ? c.from : 1, c.knob == std::string("S42") ? c.from : 1);
+    TurnTo(panel, c.knob == std::string("S41") ? c.from : 1,
+           c.knob == std::string("S42") ? c.from : 1);
     Click(panel, {"K211"});
     const std::string entered = panel.display;
     panel.events.clear();
@@ -127,6 +131,7 @@ struct TPictureCase {
     int tag;
     const char* picture;
 };
+void PrintTo(const TPictureCase& c, std::ostream* os) { *os << c.element << " at " << c.tag; }
 
 class PictureRule : public testing::TestWithParam<TPictureCase> {};
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -10,7 +11,8 @@
 #include "unPanel.h"
 
 // The panel in memory: every element of the main window with its tag, visibility and top, the
-// display text and caption, and a log of what the logic asked the panel to do.
+// display text and the caption, and a log of what the bench logic asked the panel to do, in
+// order. The tests, the manual, the tools and the web page all run the bench on this one model.
 class TPanelModel final : public TBenchPanel {
 public:
     struct Element {
@@ -22,14 +24,17 @@ public:
     enum class EventKind { Repaint, Show, Hide, Move, Caption, Display, Warning, Help, About };
     struct Event {
         EventKind kind;
-        std::string name;  // element, or the text of Caption, Display and Warning
-        int value = 0;     // tag of Repaint and Show, top of Move
+        std::string name;    // element, or the text of Caption, Display and Warning
+        int value = 0;       // tag of Repaint and Show, top of Move
         bool drawn = false;  // Repaint: the element was visible, so it was drawn
     };
 
     TPanelModel();
 
+    // The element; throws std::out_of_range for a name the panel does not have.
     const Element& at(std::string_view name) const;
+    // Whether the element is shown; false for a name the panel does not have.
+    bool Visible(std::string_view name) const;
     // The tags of the named lamps as a word, e.g. Row({"L111", "L112"}) == "10".
     std::string Row(std::initializer_list<std::string_view> names) const;
     // The tags of the lamps prefix+"1" .. prefix+width, e.g. Row("L11", 4).
@@ -60,3 +65,11 @@ private:
     Element* Find(std::string_view name);
     std::map<std::string, Element, std::less<>> elements_;
 };
+
+// A started bench: elements set up and the pair (1, 1) laid out, as the window starts.
+void StartBench(TBenchPanel& panel);
+// A started bench with the switches turned to (codeType, mode) by left clicks, as a student
+// gets there.
+void TurnBenchTo(TBenchPanel& panel, int codeType, int mode);
+// A press and release of a key.
+void ClickKey(TBenchPanel& panel, std::string_view key);

@@ -1,13 +1,12 @@
 #include "unElementKinds.h"
 
-#include <QImage>
 #include <QPainter>
+#include <QPixmap>
 #include <QString>
 
 #include "FFPBox.h"
 #include "unElements.h"
 #include "unLayout.h"
-#include "unPictureStore.h"
 #include "unPictures.h"
 
 namespace {
@@ -16,26 +15,17 @@ std::string ElementName(const TFlickerFreePaintBox& element) {
     return element.objectName().toStdString();
 }
 
-// Every kind paints the one picture that its name and tag select. At the screen scales the
-// program keeps its pictures for, the paint copies the kept picture in; at any other scale boards
-// draw it afresh on every paint, while lamps, keys and switches show a bitmap of it drawn once:
-// nearly every click repaints some of them, and drawing those 14 small pictures anew took most of
-// a click's time.
-bool PaintPicture(TFlickerFreePaintBox& sender, QPainter& canvas, bool fromBitmap) {
+// Every kind paints the one picture that its name and tag select, drawn once for the screen's
+// pixel ratio and kept.
+bool PaintPicture(TFlickerFreePaintBox& sender, QPainter& canvas) {
     const QString picture = QString::fromStdString(PictureName(ElementName(sender), sender.Tag));
-    if (DrawStoredPicture(canvas, picture)) return true;
-    if (fromBitmap) {
-        const QImage bitmap = PictureBitmap(picture, canvas.device()->devicePixelRatioF(),
-                                            sender.palette().color(QPalette::Button));
-        if (!bitmap.isNull()) {
-            canvas.drawImage(QPointF(0, 0), bitmap);
-            return true;
-        }
-    } else if (DrawPicture(canvas, picture)) {
-        return true;
+    const QPixmap pixmap = PicturePixmap(picture, sender.devicePixelRatioF());
+    if (pixmap.isNull()) {
+        qWarning("%s: no picture \"%s\"", qPrintable(sender.objectName()), qPrintable(picture));
+        return false;
     }
-    qWarning("%s: no picture \"%s\"", qPrintable(sender.objectName()), qPrintable(picture));
-    return false;
+    canvas.drawPixmap(0, 0, pixmap);
+    return true;
 }
 
 TMouseButton BenchButton(Qt::MouseButton button) {
@@ -52,15 +42,15 @@ TMouseButton BenchButton(Qt::MouseButton button) {
 }  // namespace
 
 bool TBoard::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
-    return PaintPicture(sender, canvas, false);
+    return PaintPicture(sender, canvas);
 }
 
 bool TLamp::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
-    return PaintPicture(sender, canvas, true);
+    return PaintPicture(sender, canvas);
 }
 
 bool TKnob::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
-    return PaintPicture(sender, canvas, true);
+    return PaintPicture(sender, canvas);
 }
 
 void TKnob::DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton) {
@@ -72,7 +62,7 @@ void TKnob::DoMouseUp(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::Mous
 }
 
 bool TSwitch::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
-    return PaintPicture(sender, canvas, true);
+    return PaintPicture(sender, canvas);
 }
 
 void TSwitch::DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,

@@ -43,9 +43,8 @@ constexpr std::array<std::array<const char*, 7>, 5> kSyndromeRules = {{
 #undef ONE_CHECK_VERDICTS
 #undef THREE_CHECK_VERDICTS
 
+// The symbols under "Перв. код" and "Корр. код" are the kernel's.
 struct TSheetRecord {
-    const char* infoSymbols;  // separated by blanks
-    const char* codeSymbols;
     std::array<int, 10> messages;
     int rows;                          // how many of `messages` the table has
     std::array<const char*, 9> notes;  // nullptr ends the column
@@ -59,40 +58,30 @@ constexpr std::array<const char*, 9> kHammingNotes = {
     "q=k/n=4/7",           "u=(n−k)/k=3/4",       "d=min d_{ij}=3"};
 
 constexpr std::array<TSheetRecord, 7> kWorkSheets = {{
-    {"a1 a2 a3",
-     "a1 a2 a3 b1",
-     {0, 1, 2, 3, 4, 5, 6, 7},
+    {{0, 1, 2, 3, 4, 5, 6, 7},
      8,
      {"Код разделимый", "b_1 = a_1 ⊕ a_2 ⊕ a_3", "k=3, r=1, n=k+r=4", "N=2^k=8, N_0=2^n=16",
       "q=k/n=3/4", "u=(n−k)/k=1/3", "d=min d_{ij}=2"}},
-    {"a1 a2 a3",
-     "a1 a2 a3 b1 b2 b3",
-     {0, 1, 2, 3, 4, 5, 6, 7},
+    {{0, 1, 2, 3, 4, 5, 6, 7},
      8,
      {"Код разделимый", "b_1=a_1, b_2=a_2, b_3=a_3", "k=3, r=3, n=k+r=6", "N=2^k=8, N_0=2^n=64",
       "q=k/n=1/2", "u=(n−k)/k=1", "d=min d_{ij}=2"}},
-    {"a1 a2 a3",
-     "a1 a2 a3 b1 b2 b3",
-     {0, 1, 2, 3, 4, 5, 6, 7},
+    {{0, 1, 2, 3, 4, 5, 6, 7},
      8,
      {"Код разделимый", "если a_1 ⊕ a_2 ⊕ a_3 = 0, то", "\tb_1=a_1, b_2=a_2, b_3=a_3",
       "если a_1 ⊕ a_2 ⊕ a_3 = 1, то", "\tb_1=~{a_1}, b_2=~{a_2}, b_3=~{a_3}", "k=3, r=3, n=k+r=6",
       "N=2^k=8, N_0=2^n=64", "q=k/n=1/2", "u=(n−k)/k=1"}},
-    {"a1 a2 a3",
-     "a1 b1 a2 b2 a3 b3",
-     {0, 1, 2, 3, 4, 5, 6, 7},
+    {{0, 1, 2, 3, 4, 5, 6, 7},
      8,
      {"Код разделимый", "b_1=~{a_1}, b_2=~{a_2}, b_3=~{a_3}", "k=3, r=3, n=k+r=6",
       "N=2^k=8, N_0=2^n=64", "q=k/n=1/2", "u=(n−k)/k=1", "d=min d_{ij}=2"}},
-    {"",
-     "a1 a2 a3 a4 a5",
-     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+    {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
      10,
      {"Код неразделимый", "Число единиц L, число нулей n−L", "L ≈ n/2", "N ≤ C(n, L), n=5, L=2",
       "C(5, 2) = 5!/(2!(5−2)!) = 10", "N=N_0=10", "q=log_2 N / log_2 N_0",
       "u=(log_2 N_0 − log_2 N)/log_2 N", "d=min d_{ij}=2"}},
-    {"a1 a2 a3 a4", "b1 b2 a1 b3 a2 a3 a4", kHammingRows, 10, kHammingNotes},
-    {"a1 a2 a3 a4", "a1 a2 a3 a4 b1 b2 b3", kHammingRows, 10, kHammingNotes},
+    {kHammingRows, 10, kHammingNotes},
+    {kHammingRows, 10, kHammingNotes},
 }};
 
 QStringList Lines(const auto& table) {
@@ -125,8 +114,12 @@ TWorkSheet WorkSheet(int code) {
     if (code < 1 || code > int(kWorkSheets.size())) return {};
     const TSheetRecord& r = kWorkSheets[code - 1];
     TWorkSheet sheet;
-    sheet.infoSymbols = QString::fromUtf8(r.infoSymbols).split(u' ', Qt::SkipEmptyParts);
-    sheet.codeSymbols = QString::fromUtf8(r.codeSymbols).split(u' ', Qt::SkipEmptyParts);
+    // The constant-weight code's word is entered whole: it has no information word.
+    if (code != ctConstantWeight)
+        for (int i = 1; i <= InfoLength(code); ++i)
+            sheet.infoSymbols << QStringLiteral("a%1").arg(i);
+    for (const std::string& symbol : SymbolNames(code))
+        sheet.codeSymbols << QString::fromStdString(symbol);
     sheet.messages = QList<int>(r.messages.begin(), r.messages.begin() + r.rows);
     sheet.notes = Lines(r.notes);
     return sheet;

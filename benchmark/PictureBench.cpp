@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "unPictureStore.h"
 #include "unPictures.h"
 
 namespace {
@@ -35,18 +34,6 @@ void DrawOnce(const QString& name, QSize size, qreal ratio, const QColor& fill) 
     benchmark::DoNotOptimize(image.constBits());
 }
 
-// The same paint as the elements make it at the scales the program keeps its pictures for: the
-// kept picture read into the image.
-void ShowStored(const QString& name, QSize size, qreal ratio, const QColor& fill) {
-    QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(fill);
-    QPainter canvas(&image);
-    DrawStoredPicture(canvas, name);
-    canvas.end();
-    benchmark::DoNotOptimize(image.constBits());
-}
-
 // A plain QWidget of the picture's size painted into the same kind of image.
 void DrawBare(QWidget& bare, QSize size, qreal ratio) {
     QImage image(qCeil(size.width() * ratio), qCeil(size.height() * ratio), QImage::Format_RGB32);
@@ -55,30 +42,24 @@ void DrawBare(QWidget& bare, QSize size, qreal ratio) {
     benchmark::DoNotOptimize(image.constBits());
 }
 
-// Each iteration draws the picture, shows the kept one, and paints the plain widget;
-// the drawing's time is the benchmark's, the other two go beside it as counters.
+// Each iteration draws the picture and paints the plain widget; the drawing's time is the
+// benchmark's, the plain widget's goes beside it as a counter.
 void Picture(benchmark::State& state, QString name, qreal ratio) {
     const QSize size = PictureSize(name);
     QWidget bare;
     bare.resize(size);
     const QColor fill = bare.palette().color(QPalette::Button);
-    double seconds = 0, storedSeconds = 0, bareSeconds = 0;
+    double seconds = 0, bareSeconds = 0;
     for (auto _ : state) {
         const auto start = TClock::now();
         DrawOnce(name, size, ratio, fill);
         const auto drawn = TClock::now();
-        ShowStored(name, size, ratio, fill);
-        const auto shown = TClock::now();
         DrawBare(bare, size, ratio);
         seconds += Seconds(drawn - start);
-        storedSeconds += Seconds(shown - drawn);
-        bareSeconds += Seconds(TClock::now() - shown);
+        bareSeconds += Seconds(TClock::now() - drawn);
         state.SetIterationTime(Seconds(drawn - start));
     }
     ReportBare(state, seconds, bareSeconds);
-    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    state.counters["stored_us"] = storedSeconds / n * 1e6;
-    state.counters["stored_x_bare"] = bareSeconds > 0 ? storedSeconds / bareSeconds : 0;
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ consteval uint32_t NameSet(const std::array<std::string_view, N>& order, std::st
         if (token.empty()) continue;
         const std::size_t dash = token.find('-');
         const std::size_t first = indexOf(token.substr(0, dash));
-        const std::size_t last = dash == std::string_view::npos ? first : indexOf(token.substr(dash + 1));
+        const std::size_t last =
+            dash == std::string_view::npos ? first : indexOf(token.substr(dash + 1));
         if (last < first) throw std::invalid_argument("range runs backwards");
         for (std::size_t i = first; i <= last; ++i) mask |= 1u << i;
     }
@@ -47,14 +48,15 @@ consteval uint16_t Lit(std::string_view list) { return uint16_t(NameSet(kStartLi
 consteval uint16_t Keys(std::string_view list) { return uint16_t(NameSet(kSwitchableKeys, list)); }
 
 // Starting display texts that several pairs share.
-#define MODE2_3(info, code)                                                                 \
-    "Перв. код I : " info "\r\nКорр. код I : " code "\r\nПерв. код J : " info               \
+#define MODE2_3(info, code)                                                   \
+    "Перв. код I : " info "\r\nКорр. код I : " code "\r\nПерв. код J : " info \
     "\r\nКорр. код J : " code "\r\nСум. код IJ : "
-#define MODE3_7(info, code, zeros, syndrome)                                                \
-    "Перв. код  : " info "\r\nКорр. код  : " code "\r\nВектор ош. : " zeros                 \
-    "\r\nИскаж. код : " code "\r\nСиндр. ош. : " syndrome                                   \
+#define MODE3_7(info, code, zeros, syndrome)                                \
+    "Перв. код  : " info "\r\nКорр. код  : " code "\r\nВектор ош. : " zeros \
+    "\r\nИскаж. код : " code "\r\nСиндр. ош. : " syndrome                   \
     "\r\nСущес. ош. : Нет\r\nОбнар. ош. : Нет"
 
+// clang-format off
 constexpr const char* kHammingMode3Text =
     MODE3_7("0000", "0000000", "0000000", "000")
     "\r\nИск. симв. : 0000000[0]\r\nКоммент.   : V=0\r\nОшибка отсутствует";
@@ -122,6 +124,7 @@ constexpr std::array<TBenchRecord, 21> kBenchRecords = {{
      Lamps("L115-L117 L121-L127 L131-L137 L211-L214 L221-L227 L231-L233"), Lit(""),
      Keys("K214 K221-K227"), 94, kHammingMode3Text},
 }};
+// clang-format on
 
 #undef MODE2_3
 #undef MODE3_7
@@ -191,8 +194,7 @@ void SetupElements(TBenchPanel& panel) {
         panel.SetVisible(board, true);
     for (std::string_view lamp : {"L111", "L112", "L113", "L114", "L211", "L212", "L213"})
         panel.SetVisible(lamp, true);
-    for (std::string_view key : {"K211", "K212", "K213", "K61", "K62"})
-        panel.SetVisible(key, true);
+    for (std::string_view key : {"K211", "K212", "K213", "K61", "K62"}) panel.SetVisible(key, true);
     for (std::string_view knob : {"S41", "S42"}) {
         panel.SetTag(knob, 1);
         panel.SetVisible(knob, true);
@@ -213,27 +215,29 @@ std::string PictureName(std::string_view elementName, int tag) {
     if (elementName.empty()) return {};
     switch (elementName.front()) {
         case 'L':
-        case 'K': return std::string(1, elementName.front()) + number;
+        case 'K':
+            return std::string(1, elementName.front()) + number;
         case 'B':
             // The three boards of each of the two upper rows share one set of pictures.
             if (elementName.size() == 3 && (elementName[1] == '1' || elementName[1] == '2') &&
                 elementName[2] >= '1' && elementName[2] <= '3')
                 return std::string(elementName.substr(0, 2)) + "_" + number;
             return std::string(elementName) + "_" + number;
-        default: return std::string(elementName) + "_" + number;
+        default:
+            return std::string(elementName) + "_" + number;
     }
 }
 
 void PressKey(TBenchPanel& panel, std::string_view keyName) {
     panel.SetTag(keyName, 1);
     const int key = KeyNumber(keyName);
-    if (key != 61 && key != 62) DispatchKey(panel, key);
+    if (key != kHelpKey && key != kAboutKey) DispatchKey(panel, key);
 }
 
 void ReleaseKey(TBenchPanel& panel, std::string_view keyName) {
     panel.SetTag(keyName, 0);
     const int key = KeyNumber(keyName);
-    if (key == 61 || key == 62) DispatchKey(panel, key);
+    if (key == kHelpKey || key == kAboutKey) DispatchKey(panel, key);
 }
 
 void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton button) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 
 #include "BenchFixture.h"
 #include "unKernel.h"
@@ -17,6 +18,9 @@ struct TCompactRecord {
     uint32_t boards, lamps;
     uint16_t lit, keys;
 };
+void PrintTo(const TCompactRecord& r, std::ostream* os) {
+    *os << "code " << r.codeType << ", mode " << r.mode;
+}
 
 constexpr std::array<TCompactRecord, 21> kCompact = {{
     {1, 1, 0x06000801, 0x000E0000, 0x000, 0x000}, {2, 1, 0x0A000801, 0x000E0003, 0x000, 0x000},
@@ -55,8 +59,8 @@ TEST_P(BenchRecords, MatchTheCompactTable) {
     EXPECT_EQ(config.LitLamps, c.lit);
     EXPECT_EQ(config.VisibleKeys, c.keys);
     EXPECT_EQ(config.MovedLampsTop, c.mode == 1 ? 0 : c.mode == 2 ? 44 : 94);
-    EXPECT_EQ(config.CaptionSuffix, std::string(" - ") + CodeTypeName(c.codeType) + " - " +
-                                        BenchModeName(c.mode));
+    EXPECT_EQ(config.CaptionSuffix,
+              std::string(" - ") + CodeTypeName(c.codeType) + " - " + BenchModeName(c.mode));
 }
 
 // The starting text is what the experiment itself shows for the starting lamps, and the starting
@@ -95,15 +99,18 @@ TEST_P(BenchRecords, AreAppliedWholeToThePanel) {
         EXPECT_EQ(panel.at(kConfiguredBoards[i]).visible, config.BoardImage[i] != 0);
     }
     for (std::size_t i = 0; i < kSwitchableLamps.size(); ++i)
-        EXPECT_EQ(panel.at(kSwitchableLamps[i]).visible, (c.lamps >> i & 1) != 0) << kSwitchableLamps[i];
-    for (std::string_view lamp : {"L111", "L112", "L113", "L114"}) EXPECT_TRUE(panel.at(lamp).visible);
+        EXPECT_EQ(panel.at(kSwitchableLamps[i]).visible, (c.lamps >> i & 1) != 0)
+            << kSwitchableLamps[i];
+    for (std::string_view lamp : {"L111", "L112", "L113", "L114"})
+        EXPECT_TRUE(panel.at(lamp).visible);
     for (std::size_t i = 0; i < kStartLitLamps.size(); ++i)
         EXPECT_EQ(panel.at(kStartLitLamps[i]).tag, int(c.lit >> i & 1)) << kStartLitLamps[i];
     int lit = 0;
     for (std::string_view lamp : kAllLamps) lit += panel.at(lamp).tag;
     EXPECT_EQ(lit, std::popcount(unsigned(c.lit)));
     for (std::size_t i = 0; i < kSwitchableKeys.size(); ++i)
-        EXPECT_EQ(panel.at(kSwitchableKeys[i]).visible, (c.keys >> i & 1) != 0) << kSwitchableKeys[i];
+        EXPECT_EQ(panel.at(kSwitchableKeys[i]).visible, (c.keys >> i & 1) != 0)
+            << kSwitchableKeys[i];
 
     // Nothing is ever drawn with a state it is about to leave: no board without a picture, and
     // every lamp that appears already holds its starting state.
@@ -160,7 +167,8 @@ TEST(ConfigureBench, RepaintsBoardsThenLampsInTheirOrder) {
     // The lamps' own pass starts after the last board is drawn.
     std::size_t lastBoard = 0;
     for (std::size_t i = 0; i < panel.events.size(); ++i)
-        if (panel.events[i].kind == EventKind::Repaint && panel.events[i].name == "B3") lastBoard = i;
+        if (panel.events[i].kind == EventKind::Repaint && panel.events[i].name == "B3")
+            lastBoard = i;
     EXPECT_LT(lastBoard, lampAt[lampAt.size() - 36]);
 }
 
@@ -178,7 +186,8 @@ TEST(ConfigureBench, MovesTheFourLampsOnlyInModesTwoAndThree) {
         EXPECT_FALSE(panel.at(lamp).visible);
     }
     PressSwitch(panel, "S42", TMouseButton::Left);
-    for (std::string_view lamp : {"L134", "L135", "L136", "L137"}) EXPECT_EQ(panel.at(lamp).top, 44);
+    for (std::string_view lamp : {"L134", "L135", "L136", "L137"})
+        EXPECT_EQ(panel.at(lamp).top, 44);
 }
 
 TEST(ConfigureBench, ShowsAsManySumLampsAsTheCodeWordHas) {
@@ -190,7 +199,8 @@ TEST(ConfigureBench, ShowsAsManySumLampsAsTheCodeWordHas) {
         std::string shown;
         for (std::string_view lamp : {"L131", "L132", "L133", "L134", "L135", "L136", "L137"})
             shown += panel.at(lamp).visible ? '1' : '0';
-        EXPECT_EQ(shown, std::string(CodeLength(codeType), '1') + std::string(7 - CodeLength(codeType), '0'));
+        EXPECT_EQ(shown, std::string(CodeLength(codeType), '1') +
+                             std::string(7 - CodeLength(codeType), '0'));
         EXPECT_EQ(panel.at("L134").top, 44);
     }
 }

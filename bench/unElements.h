@@ -19,8 +19,8 @@ struct TBenchConfig {
     int MovedLampsTop = 0;      // 0: L134-L137 stay where they are
 };
 
-inline constexpr std::array<std::string_view, 7> kConfiguredBoards = {
-    "B11", "B12", "B13", "B21", "B22", "B23", "B3"};
+inline constexpr std::array<std::string_view, 7> kConfiguredBoards = {"B11", "B12", "B13", "B21",
+                                                                      "B22", "B23", "B3"};
 
 inline constexpr std::array<std::string_view, 32> kSwitchableLamps = {
     "L115", "L116", "L117", "L121", "L122", "L123", "L124", "L125", "L126", "L127", "L131",
@@ -35,10 +35,9 @@ inline constexpr std::array<std::string_view, 9> kSwitchableKeys = {
 
 // All 36 lamps, row by row; the order in which a configuration sets them.
 inline constexpr std::array<std::string_view, 36> kAllLamps = {
-    "L111", "L112", "L113", "L114", "L115", "L116", "L117", "L121", "L122",
-    "L123", "L124", "L125", "L126", "L127", "L131", "L132", "L133", "L134",
-    "L135", "L136", "L137", "L211", "L212", "L213", "L214", "L215", "L221",
-    "L222", "L223", "L224", "L225", "L226", "L227", "L231", "L232", "L233"};
+    "L111", "L112", "L113", "L114", "L115", "L116", "L117", "L121", "L122", "L123", "L124", "L125",
+    "L126", "L127", "L131", "L132", "L133", "L134", "L135", "L136", "L137", "L211", "L212", "L213",
+    "L214", "L215", "L221", "L222", "L223", "L224", "L225", "L226", "L227", "L231", "L232", "L233"};
 
 inline constexpr std::string_view kProductName = "Trevalon v1.0";
 

@@ -13,8 +13,6 @@
 
 class QPainter;
 
-inline const QColor kPlateColour(200, 210, 219);
-inline const QColor kPanelColour(125, 156, 176);
 inline const QColor kFrameColour(190, 214, 216);
 
 QFont PanelFont(TPanelFont family, int pixelSize, bool bold = false);
@@ -30,14 +28,16 @@ void DrawServicePlate(QPainter& painter);
 // withPlate: fill the element's whole box in the plate colour first, as on the panel.
 void DrawKey(QPainter& painter, bool pressed, bool withPlate = true);
 void DrawLamp(QPainter& painter, bool lit, bool withPlate = true);
-void DrawSwitch(QPainter& painter, int switchNumber, int position);
+// A switch is its dial, the same at every position, and the pointer knob over it.
+void DrawSwitchFace(QPainter& painter, int switchNumber);
+void DrawSwitchPointer(QPainter& painter, int switchNumber, int position);
 
 // Dial of switch 41 or 42 standing at `position`; nothing for another switch or position.
 std::optional<TDialGeometry> SwitchDialGeometry(int switchNumber, int position);
 
 // While a probe lives, every text the painter code prints notes its ink box in it.
 class TTextProbe {
-  public:
+public:
     TTextProbe();
     ~TTextProbe();
     TTextProbe(const TTextProbe&) = delete;

@@ -1,6 +1,8 @@
-#include "PanelModel.h"
+#include "unPanelModel.h"
 
 #include <stdexcept>
+
+#include "unElements.h"
 
 TPanelModel::TPanelModel() {
     for (const TElementPlace& place : kMainLayout)
@@ -19,6 +21,11 @@ const TPanelModel::Element& TPanelModel::at(std::string_view name) const {
     const auto it = elements_.find(name);
     if (it == elements_.end()) throw std::out_of_range("no element " + std::string(name));
     return it->second;
+}
+
+bool TPanelModel::Visible(std::string_view name) const {
+    const auto it = elements_.find(name);
+    return it != elements_.end() && it->second.visible;
 }
 
 std::string TPanelModel::Row(std::initializer_list<std::string_view> names) const {
@@ -66,7 +73,8 @@ void TPanelModel::SetTag(std::string_view name, int tag) {
 void TPanelModel::SetVisible(std::string_view name, bool visible) {
     if (Element* e = Find(name)) {
         if (e->visible != visible)
-            events.push_back({visible ? EventKind::Show : EventKind::Hide, std::string(name), e->tag});
+            events.push_back(
+                {visible ? EventKind::Show : EventKind::Hide, std::string(name), e->tag});
         e->visible = visible;
     }
 }
@@ -95,3 +103,22 @@ void TPanelModel::ShowWarning(const std::string& text) {
 
 void TPanelModel::RunHelp() { events.push_back({EventKind::Help, {}}); }
 void TPanelModel::RunAbout() { events.push_back({EventKind::About, {}}); }
+
+void StartBench(TBenchPanel& panel) {
+    SetupElements(panel);
+    ConfigureBench(panel);
+}
+
+void TurnBenchTo(TBenchPanel& panel, int codeType, int mode) {
+    StartBench(panel);
+    // Bounded by the switches' range, so a pair outside it cannot turn them for ever.
+    for (int i = 1; i < codeType && panel.Tag("S41") != codeType; ++i)
+        PressSwitch(panel, "S41", TMouseButton::Left);
+    for (int i = 1; i < mode && panel.Tag("S42") != mode; ++i)
+        PressSwitch(panel, "S42", TMouseButton::Left);
+}
+
+void ClickKey(TBenchPanel& panel, std::string_view key) {
+    PressKey(panel, key);
+    ReleaseKey(panel, key);
+}

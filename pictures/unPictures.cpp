@@ -7,13 +7,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QResource>
 #include <QtMath>
-#include <fontconfig/fontconfig.h>
-
 #include <array>
-#include <future>
-#include <system_error>
 
 #include "unPictureArt.h"
 
@@ -26,6 +23,9 @@ struct TPictureSet {
     int first, last;  // numbered pictures prefix+first .. prefix+last
     int width, height;
     TDrawFunction draw;
+    // Where every picture of the set shares most of its drawing (a switch's dial), that part is
+    // drawn once per ratio and kept; `draw` then adds only what the number changes.
+    void (*face)(QPainter&) = nullptr;
 };
 
 // The catalogue. "K" and "L" are numbered by the tag (0 up or dark, 1 pressed or lit).
@@ -40,8 +40,10 @@ const std::array<TPictureSet, 12> kPictureSets = {{
     {"B6_", 1, 1, 226, 84, [](QPainter& p, int) { DrawServicePlate(p); }},
     {"K", 0, 1, 26, 30, [](QPainter& p, int n) { DrawKey(p, n == 1); }},
     {"L", 0, 1, 26, 26, [](QPainter& p, int n) { DrawLamp(p, n == 1); }},
-    {"S41_", 1, 7, 150, 150, [](QPainter& p, int n) { DrawSwitch(p, 41, n); }},
-    {"S42_", 1, 3, 150, 150, [](QPainter& p, int n) { DrawSwitch(p, 42, n); }},
+    {"S41_", 1, 7, 150, 150, [](QPainter& p, int n) { DrawSwitchPointer(p, 41, n); },
+     [](QPainter& p) { DrawSwitchFace(p, 41); }},
+    {"S42_", 1, 3, 150, 150, [](QPainter& p, int n) { DrawSwitchPointer(p, 42, n); },
+     [](QPainter& p) { DrawSwitchFace(p, 42); }},
 }};
 
 struct TFound {
@@ -63,55 +65,51 @@ TFound Find(QStringView name) {
     return {};
 }
 
-// Each family's regular and bold faces, in TPanelFont order.
+// Each family's regular and bold faces, in TPanelFont order. They are the Liberation 2 faces
+// renamed by the build, so that no installed font of the same family can take their place.
 constexpr std::array<std::array<const char*, 2>, 3> kFontFiles = {{
-    {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf"},
-    {"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf"},
-    {"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf"},
+    {"TrevalonSans-Regular.ttf", "TrevalonSans-Bold.ttf"},
+    {"TrevalonSerif-Regular.ttf", "TrevalonSerif-Bold.ttf"},
+    {"TrevalonMono-Regular.ttf", "TrevalonMono-Bold.ttf"},
 }};
 
-// The names the built-in fonts go by. They also stand in for a font that failed to load, so
-// that the same family from the system is used where there is one.
-const std::array<QString, 3> kFamilies = {QStringLiteral("Liberation Sans"),
-                                          QStringLiteral("Liberation Serif"),
-                                          QStringLiteral("Liberation Mono")};
+const std::array<QString, 3> kFamilies = {QStringLiteral("Trevalon Sans"),
+                                          QStringLiteral("Trevalon Serif"),
+                                          QStringLiteral("Trevalon Mono")};
 
-// The font state is kept by the thread of the application object; the loader's thread only
-// registers the family it was given while that thread waits for it, if it must, in gLoading.
-std::array<bool, 3> gRegistered = {};
-std::future<void> gLoading;
-// PrepareFontConfiguration's reading, until the loader takes it over.
-std::future<void> gPreparing;
+// Room for every picture of a panel at 200 %, so turning the switches never evicts one that is
+// still shown. Qt's default of 10 MiB holds less than the background alone at that ratio.
+constexpr int kPictureCacheKiB = 32 * 1024;
 
-// The family the display prints with, the one text on the panel not kept as a picture.
-constexpr TPanelFont kLoaderFamily = TPanelFont::Mono;
-
-void RegisterNow(TPanelFont family) {
-    const std::size_t index = static_cast<std::size_t>(family);
-    for (const char* file : kFontFiles[index]) {
-        const QResource font(QStringLiteral(":/fonts/") + QLatin1StringView(file));
-        // The fonts are stored uncompressed, so the database reads them in place from the program
-        // file instead of keeping a copy of every font in memory.
-        const QByteArray data =
-            font.compressionAlgorithm() == QResource::NoCompression
-                ? QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
-                                          qsizetype(font.size()))
-                : font.uncompressedData();
-        const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
-        if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(kFamilies[index]))
-            qWarning("Built-in font %s could not be loaded", file);
-    }
+void PrepareForDrawing(QPainter& painter, const TPictureSet& set) {
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    painter.setClipRect(QRect(0, 0, set.width, set.height), Qt::IntersectClip);
 }
 
-// Registers `family` unless it is already; waits for the loader first, as it may be registering
-// it.
-void RegisterFamily(TPanelFont family) {
-    if (gLoading.valid()) gLoading.get();
-    // The font database needs the application object; without one, try again on a later call.
-    bool& registered = gRegistered[static_cast<std::size_t>(family)];
-    if (registered || QGuiApplication::instance() == nullptr) return;
-    registered = true;
-    RegisterNow(family);
+// A pixmap of a picture's size at a ratio, filled with the plate colour. The panel's own colours
+// are fixed, so nothing of the desktop's palette ever shows through a picture's soft edge.
+QPixmap PlatePixmap(const TPictureSet& set, qreal ratio) {
+    QPixmap pixmap(qCeil(set.width * ratio), qCeil(set.height * ratio));
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(kPlateColour);
+    return pixmap;
+}
+
+QString CacheKey(QStringView name, qreal ratio) {
+    return name.toString() + QLatin1Char('@') + QString::number(ratio);
+}
+
+QPixmap FacePixmap(const TPictureSet& set, qreal ratio) {
+    const QString key = CacheKey(QLatin1StringView(set.prefix) + QStringLiteral("face"), ratio);
+    QPixmap face;
+    if (QPixmapCache::find(key, &face)) return face;
+    face = PlatePixmap(set, ratio);
+    QPainter painter(&face);
+    PrepareForDrawing(painter, set);
+    set.face(painter);
+    painter.end();
+    QPixmapCache::insert(key, face);
+    return face;
 }
 
 QPixmap IconPixmap(int size) {
@@ -162,8 +160,8 @@ bool DrawPicture(QPainter& painter, QStringView name) {
     const TFound found = Find(name);
     if (found.set == nullptr) return false;
     painter.save();
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    painter.setClipRect(QRect(0, 0, found.set->width, found.set->height), Qt::IntersectClip);
+    PrepareForDrawing(painter, *found.set);
+    if (found.set->face) found.set->face(painter);
     found.set->draw(painter, found.number);
     painter.restore();
     return true;
@@ -180,25 +178,22 @@ QImage RenderPicture(QStringView name, qreal devicePixelRatio) {
     return image;
 }
 
-QImage PictureBitmap(QStringView name, qreal devicePixelRatio, const QColor& background) {
-    // Keyed by name, ratio and background; the bench uses one ratio per screen and one background,
-    // so this holds each picture asked for once.
-    static QHash<QString, QImage> drawn;
-    const QString key = name.toString() + QLatin1Char('@') + QString::number(devicePixelRatio) +
-                        QLatin1Char('/') + background.name(QColor::HexArgb);
-    if (const auto found = drawn.constFind(key); found != drawn.constEnd()) return *found;
-    const QSize size = PictureSize(name);
-    if (!size.isValid() || devicePixelRatio <= 0) return {};
-    // Opaque, in the format of the elements' own off-screen images, so that showing it is a plain
-    // copy of its pixels.
-    QImage image(qCeil(size.width() * devicePixelRatio), qCeil(size.height() * devicePixelRatio),
-                 QImage::Format_RGB32);
-    image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(background);
-    QPainter painter(&image);
-    DrawPicture(painter, name);
+QPixmap PicturePixmap(QStringView name, qreal devicePixelRatio) {
+    const TFound found = Find(name);
+    if (found.set == nullptr || devicePixelRatio <= 0) return {};
+    if (QPixmapCache::cacheLimit() < kPictureCacheKiB)
+        QPixmapCache::setCacheLimit(kPictureCacheKiB);
+    const QString key = CacheKey(name, devicePixelRatio);
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap)) return pixmap;
+    pixmap = PlatePixmap(*found.set, devicePixelRatio);
+    QPainter painter(&pixmap);
+    PrepareForDrawing(painter, *found.set);
+    if (found.set->face) painter.drawPixmap(0, 0, FacePixmap(*found.set, devicePixelRatio));
+    found.set->draw(painter, found.number);
     painter.end();
-    return drawn.insert(key, image).value();
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 
 namespace {
@@ -249,51 +244,27 @@ QIcon ProgramIcon() {
 }
 
 void RegisterPanelFonts() {
-    for (TPanelFont family : {TPanelFont::Sans, TPanelFont::Serif, TPanelFont::Mono})
-        RegisterFamily(family);
-}
-
-// The font database may be used from any thread. The loader registers only the display's family:
-// each registration makes the database read itself afresh, and nothing else on the panel prints
-// while the pictures kept in the program are shown.
-TPanelFontLoader::TPanelFontLoader() {
-    bool& registered = gRegistered[static_cast<std::size_t>(kLoaderFamily)];
-    if (registered || gLoading.valid() || QGuiApplication::instance() == nullptr) return;
+    static bool registered = false;
+    if (registered || QGuiApplication::instance() == nullptr) return;
     registered = true;
-    try {
-        gLoading = std::async(std::launch::async, [prepared = std::move(gPreparing)] {
-            if (prepared.valid()) prepared.wait();
-            RegisterNow(kLoaderFamily);
-            // Registering leaves the database to be read afresh by its next user: read it here,
-            // not in the display's first paint.
-            QFontDatabase::families();
-        });
-    } catch (const std::system_error&) {
-        RegisterNow(kLoaderFamily);  // no thread to be had: register it now
+    for (std::size_t family = 0; family < kFontFiles.size(); ++family) {
+        for (const char* file : kFontFiles[family]) {
+            const QResource font(QStringLiteral(":/fonts/") + QLatin1StringView(file));
+            // Stored uncompressed, so the font database reads them in place from the program
+            // file instead of keeping a copy of every font in memory.
+            const QByteArray data =
+                font.compressionAlgorithm() == QResource::NoCompression
+                    ? QByteArray::fromRawData(reinterpret_cast<const char*>(font.data()),
+                                              qsizetype(font.size()))
+                    : font.uncompressedData();
+            const int id = data.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(data);
+            if (id < 0 || !QFontDatabase::applicationFontFamilies(id).contains(kFamilies[family]))
+                qWarning("Built-in font %s could not be loaded", file);
+        }
     }
 }
 
-TPanelFontLoader::~TPanelFontLoader() {
-    if (gLoading.valid()) gLoading.get();
-}
-
-void PrepareFontConfiguration() {
-    if (gPreparing.valid() || gLoading.valid()) return;
-    try {
-        // The configuration fontconfig reads once for the whole process, which Qt's font
-        // database then finds ready. Where Qt asks for it first, fontconfig keeps one of the two.
-        gPreparing = std::async(std::launch::async, [] { FcInit(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the font database reads it when it is first used.
-    }
-}
-
-QString PanelFontFamily(TPanelFont font) {
-    RegisterFamily(font);
-    return PanelFontName(font);
-}
-
-QString PanelFontName(TPanelFont font) { return kFamilies[static_cast<std::size_t>(font)]; }
+QString PanelFontFamily(TPanelFont font) { return kFamilies[static_cast<std::size_t>(font)]; }
 
 QFont PanelFont(TPanelFont family, int pixelSize, bool bold) {
     QFont font(PanelFontFamily(family));
@@ -325,8 +296,8 @@ QList<QRectF> PictureTextBoxes(QStringView name) {
 }
 
 namespace {
-// Pictures are drawn on the thread that paints; a probe watches that thread only.
-thread_local QList<QRectF>* gProbe = nullptr;
+// The one probe alive, if any.
+QList<QRectF>* gProbe = nullptr;
 }  // namespace
 
 TTextProbe::TTextProbe() { gProbe = &boxes; }

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QList>
+#include <QPixmap>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
@@ -15,6 +16,11 @@
 class QPainter;
 
 // The panel pictures, drawn by code on demand so they stay sharp at any device pixel ratio.
+
+// The panel's own colours, the same under any desktop theme: the plates (and the display's
+// face), and the grey-blue panels they sit on.
+inline const QColor kPlateColour(200, 210, 219);
+inline const QColor kPanelColour(125, 156, 176);
 
 // Every name in the catalogue.
 QStringList PictureNames();
@@ -30,44 +36,23 @@ bool DrawPicture(QPainter& painter, QStringView name);
 // a null image for an unknown name.
 QImage RenderPicture(QStringView name, qreal devicePixelRatio);
 
-// The picture as an element shows it: a bitmap of PictureSize * ratio pixels carrying that
-// ratio, drawn over `background`. Each picture is drawn once for a ratio and background and then
-// handed out again, the way bitmaps built into a program file are; a null image for an unknown
-// name.
-QImage PictureBitmap(QStringView name, qreal devicePixelRatio, const QColor& background);
+// The picture as an element shows it: a pixmap of PictureSize * ratio pixels carrying that
+// ratio, drawn over the plate colour. It is drawn the first time it is asked for at a ratio and
+// kept in QPixmapCache, so a window moved to a screen of another ratio gets pictures drawn
+// afresh for that screen; a null pixmap for an unknown name. Needs the application object.
+QPixmap PicturePixmap(QStringView name, qreal devicePixelRatio);
 
 // The program icon in all its sizes.
 QIcon ProgramIcon();
 
-// Registers the fonts built into the program, once the application object exists; until then,
-// and once they are registered, a call does nothing. While a TPanelFontLoader is registering one
-// it waits for that instead.
+// Registers the fonts built into the program; call it once the application object exists.
+// Later calls do nothing.
 void RegisterPanelFonts();
 
-// Starts reading the system's font configuration on a thread of its own and returns at once. It
-// takes longer than starting Qt and building the windows, and nothing needs it before the first
-// text is printed; call it first thing, before the application object.
-void PrepareFontConfiguration();
-
-// Registers the display's font on a thread of its own, so that the program builds its windows
-// and shows the panel meanwhile; it starts with what PrepareFontConfiguration has read. Whatever
-// prints with a built-in font registers it or waits for it first, through PanelFontFamily (and
-// PanelFont). The destructor waits too, so no font is still being registered when the application
-// object goes. Create it after the application object.
-class TPanelFontLoader {
-public:
-    TPanelFontLoader();
-    ~TPanelFontLoader();
-    TPanelFontLoader(const TPanelFontLoader&) = delete;
-    TPanelFontLoader& operator=(const TPanelFontLoader&) = delete;
-};
-
+// The built-in fonts. Their family names are their own, so a font installed on the user's
+// machine never stands in for them.
 enum class TPanelFont { Sans, Serif, Mono };
-// Family name of an embedded font, registered first if it is not yet.
 QString PanelFontFamily(TPanelFont font);
-// The same name without waiting for the fonts, for a font given to a widget now that prints
-// with it only later.
-QString PanelFontName(TPanelFont font);
 
 // Where a switch picture puts its digits and its pointer, in the picture's logical coordinates.
 // Angles are in degrees clockwise from straight up.

@@ -1,10 +1,8 @@
 #include "FFPBox.h"
 
-#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QtMath>
 #include <exception>
 
 namespace {
@@ -56,58 +54,14 @@ TFlickerFreePaintBox::TFlickerFreePaintBox(QWidget* parent) : QWidget(parent) {
 
 void TFlickerFreePaintBox::Refresh() { repaint(); }
 
-namespace {
-
-// The off-screen canvas that the paint boxes share. They paint one at a time, so one canvas the
-// size of the largest of them (the whole panel) serves every paint; a canvas of its own for each
-// paint cost a fresh allocation of the element's size every time. A paint that begins while
-// another is under way gets a canvas of its own.
-class TCanvas {
-public:
-    explicit TCanvas(QSize pixels) {
-        if (gBusy) {
-            image_ = QImage(pixels, QImage::Format_RGB32);
-            return;
-        }
-        gBusy = true;
-        busy_ = true;
-        if (gShared.width() < pixels.width() || gShared.height() < pixels.height())
-            gShared = QImage(pixels.expandedTo(gShared.size()), QImage::Format_RGB32);
-        image_ = QImage(gShared.bits(), pixels.width(), pixels.height(), gShared.bytesPerLine(),
-                        QImage::Format_RGB32);
-    }
-    ~TCanvas() {
-        if (busy_) gBusy = false;
-    }
-    TCanvas(const TCanvas&) = delete;
-    TCanvas& operator=(const TCanvas&) = delete;
-
-    QImage& Image() { return image_; }
-
-private:
-    static inline QImage gShared;
-    static inline bool gBusy = false;
-    QImage image_;
-    bool busy_ = false;
-};
-
-}  // namespace
-
 void TFlickerFreePaintBox::paintEvent(QPaintEvent*) {
     if (!OnPaint) return;
-    const qreal ratio = devicePixelRatioF();
-    TCanvas offScreen(QSize(qCeil(width() * ratio), qCeil(height() * ratio)));
-    QImage& image = offScreen.Image();
-    image.setDevicePixelRatio(ratio);
-    image.fill(palette().color(QPalette::Button));
     const bool drawn = RunGuarded(objectName(), "paint", [&] {
-        QPainter canvas(&image);
-        canvas.setFont(font());
+        QPainter canvas(this);
         return OnPaint(*this, canvas);
     });
     // A failed paint leaves on screen what was there before.
     if (!drawn) return;
-    QPainter(this).drawImage(0, 0, image);
     painted_ = true;
     paintedTag_ = Tag;
 }
