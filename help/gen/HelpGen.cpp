@@ -1,24 +1,32 @@
 // Turns the help sources into the pages that the CHM compiler takes: directives expanded from
-// the bench's own computations, text in the code page that CHM viewers expect.
+// the bench's own computations, text in the code page that CHM viewers expect. With --utf8 it
+// also writes the same pages as UTF-8, as a browser reads them (the web page carries those).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
+#include <string_view>
 
 #include "HelpPages.h"
 
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: helpgen OUTDIR SOURCE...\n";
+    int first = 2;
+    fs::path utf8Dir;
+    if (argc > 3 && std::string_view(argv[2]) == "--utf8") {
+        utf8Dir = argv[3];
+        first = 4;
+    }
+    if (argc <= first) {
+        std::cerr << "usage: helpgen OUTDIR [--utf8 DIR] SOURCE...\n";
         return 2;
     }
     const fs::path outDir = argv[1];
     std::map<std::string, std::string> pages;  // file name -> expanded UTF-8 text
     try {
-        for (int i = 2; i < argc; ++i) {
+        for (int i = first; i < argc; ++i) {
             const fs::path source = argv[i];
             std::ifstream in(source, std::ios::binary);
             if (!in) throw THelpError("cannot read " + source.string());
@@ -42,6 +50,15 @@ int main(int argc, char** argv) {
         }
         if (broken) return 1;
 
+        const auto write = [](const fs::path& path, const std::string& text) {
+            std::ofstream out(path, std::ios::binary);
+            out << text;
+            if (!out) throw THelpError("cannot write " + path.string());
+        };
+        if (!utf8Dir.empty()) {
+            fs::create_directories(utf8Dir);
+            for (const auto& [name, page] : pages) write(utf8Dir / name, page);
+        }
         fs::create_directories(outDir);
         for (const auto& [name, page] : pages) {
             const std::string ext = fs::path(name).extension().string();
@@ -53,9 +70,7 @@ int main(int argc, char** argv) {
                     throw THelpError(name + ": " + error.what());
                 }
             }
-            std::ofstream out(outDir / name, std::ios::binary);
-            out << encoded;
-            if (!out) throw THelpError("cannot write " + (outDir / name).string());
+            write(outDir / name, encoded);
         }
     } catch (const std::exception& error) {
         std::cerr << "helpgen: " << error.what() << "\n";
