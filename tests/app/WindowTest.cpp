@@ -738,28 +738,31 @@ private slots:
         QVERIFY(about);
         about->close();
         QPlainTextEdit* list = about->Participants();
+        // The list is the built-in file as a department wrote it, whatever its groups.
+        QFile file(":/credits.txt");
+        QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QCOMPARE(list->toPlainText() + '\n', QString::fromUtf8(file.readAll()));
+
+        // A title, an empty line, then groups: a heading and at least one name each, one empty
+        // line between two groups and none after the last.
         const QStringList lines = list->toPlainText().split('\n');
-        QCOMPARE(lines.size(), 31);
-        QCOMPARE(lines[0], QString("Участники проекта :"));
+        QVERIFY(lines.size() >= 4);
+        QVERIFY2(lines[0].endsWith(" :"), qPrintable(lines[0]));
         QCOMPARE(lines[1], QString());
-        QStringList groups;
+        int groups = 0;
         for (qsizetype i = 2; i < lines.size();) {
+            QVERIFY2(!lines[i].isEmpty(), qPrintable(QString("two empty lines at %1").arg(i)));
             const QString heading = lines[i++];
             int names = 0;
-            for (; i < lines.size() && !lines[i].isEmpty(); ++i, ++names) {
-                const QStringList parts = lines[i].split(' ');
-                QVERIFY2(parts.size() == 3 && parts[0][0].isUpper() && parts[2][0].isUpper(),
-                         qPrintable(lines[i]));
+            for (; i < lines.size() && !lines[i].isEmpty(); ++i) ++names;
+            QVERIFY2(names > 0, qPrintable(heading + " has no names"));
+            ++groups;
+            if (i < lines.size()) {
+                ++i;  // the empty line between groups
+                QVERIFY2(i < lines.size(), "the list ends with an empty line");
             }
-            groups << QString("%1: %2").arg(heading).arg(names);
-            if (i < lines.size()) ++i;  // the blank line between groups
         }
-        QCOMPARE(
-            groups,
-            QStringList({"разработка программы: 1", "руководство: 1",
-                         "разработка оригинального стенда: 4", "информационная поддержка: 2",
-                         "фотографии оригинальных элементов управления: 1", "тестирование: 9"}));
-        QVERIFY(!lines.last().isEmpty());
+        QVERIFY(groups > 0);
 
         QVERIFY(list->isReadOnly());
         QCOMPARE(list->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
