@@ -10,7 +10,7 @@ packages=(
     fp-utils libchm-bin
     desktop-file-utils appstream dpkg-dev
     xvfb xdotool
-    reuse lintian
+    reuse lintian python3-debian
 )
 
 missing=()

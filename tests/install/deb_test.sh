@@ -36,6 +36,26 @@ done
 grep -q ' ./usr/bin/trevalon -> ../lib/trevalon/Trevalon$' "$tmp/contents" ||
     fail "package lacks the link /usr/bin/trevalon"
 
+# lintian reads the copyright file of a source package only: here the parser of Debian's tools
+# reads it, and every licence a file is under must have its text in the file.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/trevalon/copyright >"$tmp/copyright"
+/usr/bin/python3 - "$tmp/copyright" <<'PYTHON' || fail "the copyright file is not sound DEP-5"
+import re
+import sys
+
+from debian.copyright import Copyright
+
+with open(sys.argv[1], encoding="utf-8") as file:
+    copyright = Copyright(file, strict=True)
+texts = {p.license.synopsis for p in copyright.all_license_paragraphs()}
+missing = {name
+           for p in copyright.all_files_paragraphs() if not p.license.text
+           for name in re.split(r",? (?:and|or) ", p.license.synopsis) if name not in texts}
+for name in sorted(missing):
+    print(f"no text for the licence {name}", file=sys.stderr)
+sys.exit(bool(missing))
+PYTHON
+
 # lintian warns that it runs as root; that line is no finding.
 lintian --fail-on error,warning --info "$deb" 2>&1 | grep -v 'running with root privileges' >&2
 [[ ${PIPESTATUS[0]} == 0 ]] || fail "lintian finds errors or warnings"
