@@ -7,10 +7,14 @@ include(GNUInstallDirs)
 
 set(TREVALON_PKGDIR "lib/trevalon" CACHE STRING
     "Folder of the program and its manual, relative to the install prefix")
+set(TREVALON_MAINTAINER "Trevalon developers <trevalon@trevalon.org>" CACHE STRING
+    "Maintainer of the Debian package, as \"Name <address>\"")
 
 if(TARGET Trevalon)
   install(TARGETS Trevalon RUNTIME DESTINATION ${TREVALON_PKGDIR})
-  install(FILES ${TREVALON_CHM} DESTINATION ${TREVALON_PKGDIR})
+  if(TREVALON_MANUAL)
+    install(FILES ${TREVALON_CHM} DESTINATION ${TREVALON_PKGDIR})
+  endif()
 
   # The link is made once at configure time; file(INSTALL) copies it as a link.
   file(RELATIVE_PATH trevalon_link_target /${CMAKE_INSTALL_BINDIR} /${TREVALON_PKGDIR}/Trevalon)
@@ -21,20 +25,53 @@ endif()
 
 install(FILES ${TREVALON_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TREVALON_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(DIRECTORY ${TREVALON_ICON_THEME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+# Named one by one, so an icon left in the build folder under an older name is not installed.
+foreach(size IN LISTS TREVALON_ICON_SIZES)
+  install(FILES ${TREVALON_ICON_THEME}/${size}x${size}/apps/${TREVALON_APP_ID}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# The manual pages and the changelog go compressed, without a name or a time stamp in the
+# gzip header, where Debian looks for them.
+if(UNIX)
+  find_program(GZIP gzip REQUIRED)
+  set(packaging ${PROJECT_SOURCE_DIR}/packaging)
+  set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
+  set(compressed)
+  foreach(pair "trevalon.1;man/man1" "trevalon.ru.1;man/ru/man1" "changelog;doc")
+    list(GET pair 0 source)
+    list(GET pair 1 folder)
+    string(REGEX REPLACE "\\.ru\\.1$" ".1" name ${source})
+    set(copy ${packaging_out}/${folder}/${name})
+    add_custom_command(OUTPUT ${copy}.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${packaging}/${source} ${copy}
+      COMMAND ${GZIP} -9nf ${copy}
+      DEPENDS ${packaging}/${source}
+      VERBATIM)
+    list(APPEND compressed ${copy}.gz)
+  endforeach()
+  add_custom_target(packaging_docs ALL DEPENDS ${compressed})
+
+  install(FILES ${packaging_out}/man/man1/trevalon.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${packaging_out}/man/ru/man1/trevalon.1.gz
+          DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
+  # Debian names the folder after the package, not the project.
+  install(FILES ${packaging}/copyright ${packaging_out}/doc/changelog.gz
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trevalon)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trevalon)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Trevalon developers <trevalon@localhost>" CACHE STRING
-    "Maintainer of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${TREVALON_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "laboratory bench emulator for studying error-correcting codes")
+# Lines of at most 80 characters, as dpkg shows them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Trevalon shows the front panel of a laboratory bench for a course on the theory of
-information transmission: seven codes (parity check, repetition, correlation, constant
-weight, Hamming (7, 4)) and three experiments (encoding, Hamming distance, error syndrome).
-The interface and the manual Trevalon.chm are in Russian.")
+    "Trevalon shows the front panel of a laboratory bench for a course on the
+theory of information transmission: seven codes (parity check, repetition,
+correlation, constant weight, Hamming (7, 4)) and three experiments (encoding,
+Hamming distance, error syndrome). The interface and the manual are in Russian.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -43,8 +80,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # so it cannot see them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-# The help key hands the manual to the desktop (xdg-open on most desktops), which needs a CHM
-# viewer to show it.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm, xdg-utils")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libchm-bin")
+if(TREVALON_MANUAL)
+  # The help key hands the manual to the desktop (xdg-open on most desktops), which needs a CHM
+  # viewer to show it.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm, xdg-utils")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libchm-bin")
+endif()
 include(CPack)

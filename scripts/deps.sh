@@ -10,6 +10,7 @@ packages=(
     fp-utils libchm-bin
     desktop-file-utils appstream dpkg-dev
     xvfb xdotool
+    reuse lintian python3-debian
 )
 
 missing=()

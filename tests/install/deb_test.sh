@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack and checks its control fields and contents.
-#   deb_test.sh BUILD_DIR APP_ID
+# Builds the Debian package with CPack, checks its control fields and contents, and has lintian
+# check it as a distribution would: any error or warning fails.
+#   deb_test.sh BUILD_DIR APP_ID BUILT_CHM|none
 set -uo pipefail
-build=$1 id=$2
+build=$1 id=$2 chm=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 status=0
@@ -18,14 +19,44 @@ depends=$(field Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
-[[ $(field Recommends) == *xchm* ]] || fail "does not recommend xchm"
 
+paths=(./usr/lib/trevalon/Trevalon
+       "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml"
+       "./usr/share/icons/hicolor/48x48/apps/$id.png"
+       ./usr/share/man/man1/trevalon.1.gz ./usr/share/man/ru/man1/trevalon.1.gz
+       ./usr/share/doc/trevalon/copyright ./usr/share/doc/trevalon/changelog.gz)
+if [[ $chm != none ]]; then
+    paths+=(./usr/lib/trevalon/Trevalon.chm)
+    [[ $(field Recommends) == *xchm* ]] || fail "does not recommend xchm"
+fi
 dpkg-deb -c "$deb" >"$tmp/contents"
-for path in ./usr/lib/trevalon/Trevalon ./usr/lib/trevalon/Trevalon.chm \
-            "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml" \
-            "./usr/share/icons/hicolor/48x48/apps/$id.png"; do
+for path in "${paths[@]}"; do
     grep -q " $path\$" "$tmp/contents" || fail "package lacks $path"
 done
 grep -q ' ./usr/bin/trevalon -> ../lib/trevalon/Trevalon$' "$tmp/contents" ||
     fail "package lacks the link /usr/bin/trevalon"
+
+# lintian reads the copyright file of a source package only: here the parser of Debian's tools
+# reads it, and every licence a file is under must have its text in the file.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/trevalon/copyright >"$tmp/copyright"
+/usr/bin/python3 - "$tmp/copyright" <<'PYTHON' || fail "the copyright file is not sound DEP-5"
+import re
+import sys
+
+from debian.copyright import Copyright
+
+with open(sys.argv[1], encoding="utf-8") as file:
+    copyright = Copyright(file, strict=True)
+texts = {p.license.synopsis for p in copyright.all_license_paragraphs()}
+missing = {name
+           for p in copyright.all_files_paragraphs() if not p.license.text
+           for name in re.split(r",? (?:and|or) ", p.license.synopsis) if name not in texts}
+for name in sorted(missing):
+    print(f"no text for the licence {name}", file=sys.stderr)
+sys.exit(bool(missing))
+PYTHON
+
+# lintian warns that it runs as root; that line is no finding.
+lintian --fail-on error,warning --info "$deb" 2>&1 | grep -v 'running with root privileges' >&2
+[[ ${PIPESTATUS[0]} == 0 ]] || fail "lintian finds errors or warnings"
 exit $status

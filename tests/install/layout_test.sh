@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks what `cmake --install` put under a prefix: the program with its manual beside its real
-# file, the command in bin/, the desktop entry, the metainfo and the icon in every size.
-#   layout_test.sh PREFIX APP_ID BUILT_CHM SIZE...
+# file, the command in bin/, the desktop entry, the metainfo, the icon in every size, the manual
+# pages and the package's documentation.
+#   layout_test.sh PREFIX APP_ID BUILT_CHM|none SIZE...
 set -uo pipefail
 prefix=$1 id=$2 chm=$3
 shift 3
@@ -10,7 +11,11 @@ fail() { echo "FAIL: $*" >&2; status=1; }
 
 program=$prefix/lib/trevalon/Trevalon
 [[ -f $program && -x $program ]] || fail "no program at $program"
-cmp -s "$chm" "$prefix/lib/trevalon/Trevalon.chm" || fail "the manual is not beside the program"
+if [[ $chm == none ]]; then
+    [[ ! -e $prefix/lib/trevalon/Trevalon.chm ]] || fail "a build without the manual installed one"
+else
+    cmp -s "$chm" "$prefix/lib/trevalon/Trevalon.chm" || fail "the manual is not beside the program"
+fi
 
 link=$prefix/bin/trevalon
 [[ -L $link ]] || fail "$link is not a symbolic link"
@@ -18,12 +23,17 @@ link=$prefix/bin/trevalon
 [[ $(readlink -f "$link") == "$(readlink -f "$program")" ]] || fail "$link does not lead to the program"
 # The help path is the real program path with ".chm": it must exist for the path behind the link.
 real=$(readlink -f "$link")
-[[ -f ${real%.*}.chm || -f $real.chm ]] || fail "no manual beside $real"
+[[ $chm == none || -f ${real%.*}.chm || -f $real.chm ]] || fail "no manual beside $real"
 
 [[ -s $prefix/share/applications/$id.desktop ]] || fail "no desktop entry"
 [[ -s $prefix/share/metainfo/$id.metainfo.xml ]] || fail "no metainfo"
 grep -qx 'Exec=trevalon' "$prefix/share/applications/$id.desktop" || fail "desktop entry does not run trevalon"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "desktop entry names another icon"
+
+for doc in man/man1/trevalon.1.gz man/ru/man1/trevalon.1.gz doc/trevalon/changelog.gz; do
+    gzip -t "$prefix/share/$doc" 2>/dev/null || fail "no compressed $doc"
+done
+[[ -s $prefix/share/doc/trevalon/copyright ]] || fail "no copyright file"
 
 for size in "$@"; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
