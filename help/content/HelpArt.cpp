@@ -61,7 +61,7 @@ QImage ExamplePicture(const THelpPicture& picture) {
 
 // ---- the panel with every element's name -----------------------------------------------------
 
-constexpr qreal kNamesRatio = 1.5;
+constexpr qreal kNamesRatio = 1.25;
 
 void Label(QPainter& painter, const QRectF& box, const QString& text, const QColor& ink) {
     painter.setPen(QPen(ink, 1));
