@@ -24,12 +24,6 @@ QFont Font(int pixelSize, bool bold = false) {
     return font;
 }
 
-const TElementPlace& PlaceOf(std::string_view name) {
-    for (const TElementPlace& place : kMainLayout)
-        if (place.name == name) return place;
-    throw THelpError("no element " + std::string(name));
-}
-
 QRectF Bounds(const TPanelModel& panel, std::string_view name) {
     const TElementPlace& place = PlaceOf(name);
     return QRectF(place.left, panel.at(name).top, place.width, place.height);

@@ -20,6 +20,12 @@ uint8_t UnitWord(int width, int symbol) { return uint8_t(1u << (width - symbol))
 
 }  // namespace
 
+const TElementPlace& PlaceOf(std::string_view name) {
+    for (const TElementPlace& place : kMainLayout)
+        if (place.name == name) return place;
+    throw THelpError("no element " + std::string(name));
+}
+
 std::vector<uint8_t> CodeWords(int codeType) {
     if (CodeLength(codeType) == 0) throw THelpError("no code " + std::to_string(codeType));
     std::vector<uint8_t> words;

@@ -19,6 +19,9 @@ struct THelpError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The place of an element in the main window's layout. Throws THelpError for an unknown name.
+const TElementPlace& PlaceOf(std::string_view name);
+
 // The code words of a code, in the order of their information words (for the constant-weight
 // code: every five-symbol word that passes its weight check, in ascending order).
 std::vector<uint8_t> CodeWords(int codeType);

@@ -636,12 +636,6 @@ std::string ProbabilityTable() {
 
 // ---- the bench as the student sees it --------------------------------------------------------
 
-const TElementPlace& PlaceOf(std::string_view name) {
-    for (const TElementPlace& place : kMainLayout)
-        if (place.name == name) return place;
-    throw THelpError("no element " + std::string(name));
-}
-
 // The caption the board's picture prints, as the pictures library has it; empty for a plate
 // without a caption (a syndrome rule) or a board without one.
 std::string BoardCaption(std::string_view board, int tag) {
@@ -732,6 +726,14 @@ TPanelModel BenchAt(int code, int mode) {
     return panel;
 }
 
+// "K211", "K211 и K213", "B12, B13 и B22".
+std::string NameList(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " и " : ", ") + ("<b>" + names[i] + "</b>");
+    return text;
+}
+
 // What the panel shows for a pair: every board in use with its caption, lamps and keys.
 std::string PairBoards(int code, int mode) {
     const TPanelModel panel = BenchAt(code, mode);
@@ -751,18 +753,20 @@ std::string PairBoards(int code, int mode) {
                 (lamps.empty() ? "—" : lamps) + "</td><td>" + (keys.empty() ? "—" : keys) +
                 "</td></tr>\n";
     }
-    if (panel.Visible("B3"))
+    if (panel.Visible("B3")) {
+        // The work sheet lies over the boards it hides.
+        const TElementPlace& sheet = PlaceOf("B3");
+        std::vector<std::string> covered;
+        for (std::string_view board : kRowBoards) {
+            const TElementPlace& b = PlaceOf(board);
+            if (b.left >= sheet.left && b.left + b.width <= sheet.left + sheet.width &&
+                b.top >= sheet.top && b.top + b.height <= sheet.top + sheet.height)
+                covered.emplace_back(board);
+        }
         html += "<tr><td><b>B3</b></td><td>рабочий лист кода " + std::to_string(code) +
-                " (закрывает платы <b>B12</b>, <b>B13</b>, <b>B22</b>, <b>B23</b>)</td>"
-                "<td>—</td><td>—</td></tr>\n";
+                " (закрывает платы " + NameList(covered) + ")</td><td>—</td><td>—</td></tr>\n";
+    }
     return html + "</table>\n";
-}
-
-std::string KeyList(const std::vector<std::string>& keys) {
-    std::string text;
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == keys.size() ? " и " : ", ") + ("<b>" + keys[i] + "</b>");
-    return text;
 }
 
 // The board a key stands on.
@@ -806,7 +810,7 @@ std::string Example(const TArgs& args, std::vector<THelpPicture>* pictures) {
         const TExampleStep& step = steps[s];
         const std::string board = BoardOf(steps[s - 1].panel, step.keys.front());
         html += "<h4>Шаг " + std::to_string(s + 1) + "</h4>\n<p>Нажмите клавиш" +
-                (step.keys.size() == 1 ? "у " : "и ") + KeyList(step.keys) + " (плата «" +
+                (step.keys.size() == 1 ? "у " : "и ") + NameList(step.keys) + " (плата «" +
                 Esc(BoardCaption(board, step.panel.Tag(board))) + "»).";
         for (const std::string& warning : step.warnings)
             html += " Стенд отказывает: появляется окно «ВНИМАНИЕ!!!» с текстом «" + Esc(warning) +
