@@ -14,6 +14,7 @@
 #include <optional>
 
 class QPainter;
+class TPanelModel;
 
 // The panel pictures, drawn by code on demand so they stay sharp at any device pixel ratio.
 
@@ -31,6 +32,10 @@ QSize PictureSize(QStringView name);
 // Draws the picture with its top-left corner at (0, 0), in logical coordinates.
 // Returns false and draws nothing for a name that is not in the catalogue.
 bool DrawPicture(QPainter& painter, QStringView name);
+
+// The whole panel as the bench logic left the model, in the window's logical coordinates: every
+// shown element's picture at its place, in stacking order, and the display's text.
+void DrawPanel(QPainter& painter, const TPanelModel& panel);
 
 // The picture as an image of PictureSize * ratio pixels carrying that device pixel ratio;
 // a null image for an unknown name.

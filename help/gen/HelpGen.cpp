@@ -1,14 +1,19 @@
 // Turns the help sources into the pages that the CHM compiler takes: directives expanded from
-// the bench's own computations, text in the code page that CHM viewers expect. With --utf8 it
-// also writes the same pages as UTF-8, as a browser reads them (the web page carries those).
+// the bench's own computations, text in the code page that CHM viewers expect, and the pictures
+// the pages show, drawn with the program's drawing code. With --utf8 it also writes the same
+// pages and pictures for a browser, the pages in UTF-8 (the web page carries those).
+#include <QGuiApplication>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string_view>
 
+#include "HelpArt.h"
 #include "HelpPages.h"
+#include "unPictures.h"
 
 namespace fs = std::filesystem;
 
@@ -24,10 +29,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path outDir = argv[1];
+    const std::vector<std::string> sources(argv + first, argv + argc);
+    QGuiApplication app(argc, argv);
+    RegisterPanelFonts();
+
     std::map<std::string, std::string> pages;  // file name -> expanded UTF-8 text
+    std::vector<THelpPicture> pictures;
     try {
-        for (int i = first; i < argc; ++i) {
-            const fs::path source = argv[i];
+        for (const fs::path source : sources) {
             std::ifstream in(source, std::ios::binary);
             if (!in) throw THelpError("cannot read " + source.string());
             std::ostringstream text;
@@ -36,30 +45,49 @@ int main(int argc, char** argv) {
             std::string page = text.str();
             if (ext == ".html" || ext == ".hhc" || ext == ".hhk") {
                 try {
-                    page = ExpandDirectives(page);
+                    page = ExpandDirectives(page, &pictures);
                 } catch (const THelpError& error) {
                     throw THelpError(source.filename().string() + ": " + error.what());
                 }
             }
             pages[source.filename().string()] = page;
         }
+        std::set<std::string> pictureFiles;
+        for (const THelpPicture& picture : pictures) pictureFiles.insert(picture.file);
         bool broken = false;
-        for (const std::string& link : BrokenLinks(pages)) {
+        for (const std::string& link : BrokenLinks(pages, pictureFiles)) {
             std::cerr << "helpgen: broken link " << link << "\n";
             broken = true;
         }
         if (broken) return 1;
+
+        // The project compiles in every page and picture written.
+        std::set<std::string> compiled = pictureFiles;
+        for (const auto& [name, page] : pages) {
+            const std::string ext = fs::path(name).extension().string();
+            if (ext == ".html" || ext == ".css") compiled.insert(name);
+        }
+        for (auto& [name, page] : pages)
+            if (fs::path(name).extension() == ".hhp") page = ListProjectFiles(page, compiled);
 
         const auto write = [](const fs::path& path, const std::string& text) {
             std::ofstream out(path, std::ios::binary);
             out << text;
             if (!out) throw THelpError("cannot write " + path.string());
         };
-        if (!utf8Dir.empty()) {
-            fs::create_directories(utf8Dir);
-            for (const auto& [name, page] : pages) write(utf8Dir / name, page);
+        std::vector<fs::path> dirs{outDir};
+        if (!utf8Dir.empty()) dirs.push_back(utf8Dir);
+        for (const fs::path& dir : dirs) fs::create_directories(dir);
+        std::set<std::string> drawn;
+        for (const THelpPicture& picture : pictures) {
+            if (!drawn.insert(picture.file).second) continue;
+            const QImage image = DrawHelpPicture(picture);
+            for (const fs::path& dir : dirs)
+                if (!SaveHelpPicture(image, QString::fromStdString((dir / picture.file).string())))
+                    throw THelpError("cannot write " + (dir / picture.file).string());
         }
-        fs::create_directories(outDir);
+        if (!utf8Dir.empty())
+            for (const auto& [name, page] : pages) write(utf8Dir / name, page);
         for (const auto& [name, page] : pages) {
             const std::string ext = fs::path(name).extension().string();
             std::string encoded = page;

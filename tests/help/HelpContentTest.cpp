@@ -31,8 +31,7 @@ TEST_P(ErrorTableTest, CountsAgreeWithTheCodeWords) {
     const int code = GetParam();
     const int n = CodeLength(code);
     const int words = int(CodeWords(code).size());
-    const TErrorTable table = CountErrors(
-        code, IsHammingCode(code) ? LocatedSymbols(code) : std::map<uint8_t, uint8_t>{});
+    const TErrorTable table = CountErrors(code);
     const std::map<int, int> pairs = PairsAtDistance(code);
     const int perCase = table.overWords ? 1 : words;
 
@@ -54,13 +53,11 @@ TEST_P(ErrorTableTest, CountsAgreeWithTheCodeWords) {
     }
 }
 
-TEST_P(ErrorTableTest, WordDependenceIsFoundWhereItExists) {
+TEST_P(ErrorTableTest, CountsOverTheWordsOnlyWhereTheOutcomeDependsOnTheWord) {
     const int code = GetParam();
-    const TErrorTable table = CountErrors(
-        code, IsHammingCode(code) ? LocatedSymbols(code) : std::map<uint8_t, uint8_t>{});
-    // Only the constant-weight check reacts differently to one error on different words.
-    EXPECT_EQ(table.dependsOnWord, code == ctConstantWeight);
-    EXPECT_EQ(table.overWords, code == ctConstantWeight || code == ctCorrelation);
+    // Only the constant-weight check reacts differently to one error on different words; the
+    // correlation code's check is not linear, but whether it passes depends on the error alone.
+    EXPECT_EQ(CountErrors(code).overWords, code == ctConstantWeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCodes, ErrorTableTest, testing::Range(1, 8),
@@ -125,7 +122,17 @@ INSTANTIATE_TEST_SUITE_P(
                     TDirectiveCase{"NoInformationSymbols", "param 5 k", "—"},
                     TDirectiveCase{"Caption", "caption 4 2",
                                    "Trevalon v1.0 - Корреляционный код - Хэммингово расстояние"},
-                    TDirectiveCase{"CodeName", "name 6", "Несистематический код Хэмминга"}),
+                    TDirectiveCase{"CodeName", "name 6", "Несистематический код Хэмминга"},
+                    TDirectiveCase{"CodeWord", "codeword 3 001", "<tt>001110</tt>"},
+                    TDirectiveCase{"Syndrome", "syndrome 4 000000", "<tt>111</tt>"},
+                    TDirectiveCase{"LowerBoard", "board B21 1 1", "ПЕРВИЧНЫЙ КОД"},
+                    // The constant-weight code enters its code word where the others enter
+                    // the information word.
+                    TDirectiveCase{"ConstantWeightBoard", "board B21 5 2", "КОРРЕКТИРУЮЩИЙ КОД I"},
+                    TDirectiveCase{"TwoLineCaption", "board B23 6 3",
+                                   "ПОЗИЦИЯ ИСКАЖЁННОГО СИМВОЛА"},
+                    TDirectiveCase{"Undetected", "undetected 1", "7"},
+                    TDirectiveCase{"UndetectedPerWord", "undetected 5", "9"}),
     [](const testing::TestParamInfo<TDirectiveCase>& info) { return info.param.name; });
 
 TEST(DirectiveTest, ExampleEndsOnWhatTheBenchShows) {
@@ -149,10 +156,38 @@ TEST(DirectiveTest, ExampleReportsTheRefusalBox) {
 TEST(DirectiveTest, RejectsWhatTheBenchCannotDo) {
     EXPECT_THROW(Directive("no-such-thing 1"), THelpError);
     EXPECT_THROW(Directive("params 8"), THelpError);
+    EXPECT_THROW(Directive("params 1 2"), THelpError);
     EXPECT_THROW(Directive("encode 1 1010"), THelpError);     // four symbols for k = 3
+    EXPECT_THROW(Directive("encode 5 01101"), THelpError);    // the bench refuses a third one
     EXPECT_THROW(Directive("example 1 1 K214"), THelpError);  // not shown for parity
     EXPECT_THROW(Directive("example 3 1 K211 / / K221"), THelpError);
     EXPECT_THROW(Directive("syndrome-table 1"), THelpError);
+    EXPECT_THROW(Directive("matrices 4"), THelpError);        // not linear
+    EXPECT_THROW(Directive("decoding 2"), THelpError);        // a1 and b1 share a syndrome
+    EXPECT_THROW(Directive("board B22 1 1"), THelpError);     // under the work sheet
+    EXPECT_THROW(Directive("codeword 5 00011"), THelpError);  // no information word
+}
+
+TEST(DirectiveTest, EncodingExampleWritesEachSumOnce) {
+    // A copied symbol reads "b1 = a1 = 1", not "b1 = a1 = 1 = 1".
+    const std::string html = Directive("encode 2 101");
+    EXPECT_NE(html.find("<sub>1</sub> = <i>a</i><sub>1</sub> = 1;"), std::string::npos) << html;
+    EXPECT_EQ(html.find("= 1 = 1"), std::string::npos) << html;
+}
+
+TEST(DirectiveTest, PicturesAreAskedForByTheirPages) {
+    std::vector<THelpPicture> pictures;
+    const std::string html = ExpandDirectives(
+        "<!--gen:example 3 6 K211 / K225--><!--gen:panel-names--><!--gen:probability-plot-->",
+        &pictures);
+    ASSERT_EQ(pictures.size(), 3u);
+    for (const THelpPicture& picture : pictures)
+        EXPECT_NE(html.find("src=\"" + picture.file + "\""), std::string::npos) << picture.file;
+    // The example's picture is the bench after its last step, with its keys marked.
+    EXPECT_EQ(pictures[0].kind, THelpPicture::TKind::Panel);
+    EXPECT_EQ(pictures[0].marked, (std::vector<std::string>{"K211", "K225"}));
+    EXPECT_EQ(pictures[0].panel.Row("L22", 7), "0000100");
+    EXPECT_EQ(pictures[0].panel.Row("L21", 4), "1000");
 }
 
 TEST(ExpandDirectivesTest, ReplacesDirectivesAndKeepsTheRest) {
@@ -184,17 +219,27 @@ TEST(Windows1251Test, RewritesTheCharsetDeclarations) {
               R"(<meta charset="windows-1251">)");
 }
 
-TEST(BrokenLinksTest, FindsMissingPagesAndAnchors) {
+TEST(BrokenLinksTest, FindsMissingPagesAnchorsAndPictures) {
     const std::map<std::string, std::string> pages = {
         {"a.html", R"(<a name="top"></a><a href="b.html#x">b</a> <a href="#top">up</a>
-                      <a href="c.html">c</a> <a href="b.html#y">y</a>
-                      <a href="https://example.org/">web</a> <link href="style.css">)"},
+                      <a href="c.html">c</a> <a href="b.html#y">y</a> <img src="p.png">
+                      <img src="q.png"> <a href="https://example.org/">web</a>
+                      <link href="style.css">)"},
         {"b.html", R"(<h2 id="x">x</h2>)"},
         {"toc.hhc", R"(<param name="Local" value="a.html"><param name="Local" value="d.html">)"},
     };
-    EXPECT_EQ(BrokenLinks(pages), (std::vector<std::string>{
-                                      R"(a.html -> href="c.html")", R"(a.html -> href="b.html#y")",
-                                      R"(toc.hhc -> name="Local" value="d.html")"}));
+    EXPECT_EQ(BrokenLinks(pages, {"p.png", "style.css"}),
+              (std::vector<std::string>{R"(a.html -> href="c.html")",
+                                        R"(a.html -> href="b.html#y")", R"(a.html -> src="q.png")",
+                                        R"(toc.hhc -> name="Local" value="d.html")"}));
+}
+
+TEST(ProjectFilesTest, ListsExactlyTheFilesWritten) {
+    const std::string project = "[OPTIONS]\nTitle=x\n\n[FILES]\nold.html\n\n[INFOTYPES]\n";
+    EXPECT_EQ(ListProjectFiles(project, {"a.html", "b.png"}),
+              "[OPTIONS]\nTitle=x\n\n[FILES]\na.html\nb.png\n\n[INFOTYPES]\n");
+    EXPECT_EQ(ListProjectFiles("[FILES]\n", {"a.html"}), "[FILES]\na.html\n");
+    EXPECT_THROW(ListProjectFiles("[OPTIONS]\n", {"a.html"}), THelpError);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Reads the compiled manual back with extract_chmLib and checks that it holds every page of its
-# table of contents and index, in the code page its language calls for, with no directive left.
-#   chm_test.sh Trevalon.chm
+# table of contents and index, in the code page its language calls for, with no directive left;
+# that its search index is built; that every picture a page shows is compiled in and written
+# beside the UTF-8 pages for a browser; and that the index lists every code, experiment and term.
+#   chm_test.sh Trevalon.chm UTF8-PAGES-DIR
 set -euo pipefail
+export LC_ALL=C.UTF-8  # Cyrillic names are compared without regard to case
 chm=$1
+utf8=$(realpath "$2")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; status=1; }
@@ -54,5 +58,41 @@ if [[ -s '$WWKeywordLinks/BTree' ]]; then
         [[ $btree == *"$utf16"* ]] || fail "binary index lacks '$name'"
     done < <(sed -n 's/.*name="Name" value="\([^"]*\)".*/\1/p' "$tmp/index.txt")
 fi
+
+# Full-text search: the word index, and the topic list that viewers show the hits by.
+for file in '$FIftiMain' '#TOPICS'; do
+    [[ -s $file ]] || fail "no $file: the search index is not built"
+done
+
+# Every picture a page shows is in the file and beside the UTF-8 pages; together they stay well
+# under a megabyte, since the web page that carries the manual embeds them all.
+declare -A shown=()
+for page in *.html; do
+    while read -r picture; do shown[$picture]=1; done \
+        < <(grep -o 'src="[^"]*"' "$page" | sed 's/src="\(.*\)"/\1/')
+done
+(( ${#shown[@]} > 0 )) || fail "no page shows a picture"
+bytes=0
+for picture in "${!shown[@]}"; do
+    [[ -s $picture ]] || fail "$picture is not in the file"
+    cmp -s "$picture" "$utf8/$picture" || fail "$picture differs beside the UTF-8 pages"
+    bytes=$((bytes + $(stat -c %s "$picture")))
+done
+(( bytes < 1048576 )) || fail "the pictures take $bytes bytes"
+for page in *.html; do
+    [[ -s $utf8/$page ]] || fail "$page is not beside the UTF-8 pages"
+done
+
+# The index names every code and experiment (as the contents call them) and every term of the
+# glossary.
+declare -A indexed=()
+while read -r name; do indexed[${name,,}]=1; done \
+    < <(sed -n 's/.*name="Name" value="\([^"]*\)".*/\1/p' "$tmp/index.txt")
+while read -r name; do
+    [[ -n ${indexed[${name,,}]:-} ]] || fail "the index lacks '$name'"
+done < <(sed -n 's/.*name="Name" value="[0-9]\. \([^"]*\)".*/\1/p' "$tmp/toc.txt"
+         sed -n 's/.*value="Опыт \([0-9]\)\. \([^"]*\)"><param name="Local" value="mode[0-9]\.html".*/\2 (опыт \1)/p' \
+             "$tmp/toc.txt"
+         iconv -f cp1251 -t utf-8 glossary.html | sed -n 's/.*<tr><td><b>\([^<]*\)<\/b><\/td>.*/\1/p')
 
 exit $status

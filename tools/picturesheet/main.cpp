@@ -64,34 +64,12 @@ QImage ContactSheet(qreal ratio) {
     return sheet;
 }
 
-// The panel as the bench logic left the model: every shown element's picture at its place, and
-// the display's text.
 QImage PaintPanel(const TPanelModel& panel, qreal ratio) {
     QImage image(QSize(kClientWidth, kClientHeight) * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter painter(&image);
-    for (const TElementPlace& place : kMainLayout) {
-        const TPanelModel::Element& e = panel.at(place.name);
-        if (!e.visible) continue;
-        if (place.kind == TElementKind::Display) {
-            const QRect box(place.left, e.top, place.width, place.height);
-            painter.fillRect(box, kPlateColour);
-            QFont font(PanelFontFamily(TPanelFont::Mono));
-            font.setPixelSize(13);
-            font.setBold(true);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            QString text = QString::fromStdString(panel.display);
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
-            continue;
-        }
-        painter.save();
-        painter.translate(place.left, e.top);
-        DrawPicture(painter, QString::fromStdString(PictureName(place.name, e.tag)));
-        painter.restore();
-    }
+    DrawPanel(painter, panel);
     return image;
 }
 

@@ -1,0 +1,375 @@
+#include "HelpArt.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImageWriter>
+#include <QPainter>
+#include <QPainterPath>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
+
+#include "HelpContent.h"
+#include "unKernel.h"
+#include "unLayout.h"
+#include "unPictures.h"
+
+namespace {
+
+QFont Font(int pixelSize, bool bold = false) {
+    QFont font(PanelFontFamily(TPanelFont::Sans));
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+QRectF Bounds(const TPanelModel& panel, std::string_view name) {
+    const TElementPlace& place = PlaceOf(name);
+    return QRectF(place.left, panel.at(name).top, place.width, place.height);
+}
+
+QImage Canvas(QSize size, qreal ratio) {
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    return image;
+}
+
+// ---- worked examples: the upper half of the panel ---------------------------------------------
+
+// The two rows of boards with their lamps and keys: the panel's frame down to its lower panel.
+constexpr int kUpperHalf = 212;
+
+QImage ExamplePicture(const THelpPicture& picture) {
+    QImage image = Canvas(QSize(kClientWidth, kUpperHalf), 1);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    DrawPanel(painter, picture.panel);
+    painter.setPen(QPen(QColor(220, 20, 20), 2.5));
+    painter.setBrush(Qt::NoBrush);
+    for (const std::string& key : picture.marked)
+        painter.drawRoundedRect(Bounds(picture.panel, key).adjusted(-2, -2, 2, 2), 5, 5);
+    return image;
+}
+
+// ---- the panel with every element's name -----------------------------------------------------
+
+constexpr qreal kNamesRatio = 1.25;
+
+void Label(QPainter& painter, const QRectF& box, const QString& text, const QColor& ink) {
+    painter.setPen(QPen(ink, 1));
+    painter.setBrush(QColor(255, 255, 255, 235));
+    painter.drawRoundedRect(box, 3, 3);
+    painter.setPen(ink);
+    painter.drawText(box, Qt::AlignCenter, text);
+}
+
+// A label of the text's width plus a margin, its centre or its top-left corner at a point.
+QRectF LabelBox(const QFont& font, const QString& text, QPointF at, bool centred) {
+    const QSizeF size(QFontMetricsF(font).horizontalAdvance(text) + 6,
+                      QFontMetricsF(font).height() + 1);
+    return centred ? QRectF(at - QPointF(size.width() / 2, size.height() / 2), size)
+                   : QRectF(at, size);
+}
+
+QImage NamesPicture(const THelpPicture& picture) {
+    const TPanelModel& panel = picture.panel;
+    QImage image = Canvas(QSize(kClientWidth, kClientHeight), kNamesRatio);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    DrawPanel(painter, panel);
+
+    const QColor deviceInk(20, 20, 20), boardInk(0, 70, 160);
+    const QFont deviceFont = Font(9, true), boardFont = Font(11, true);
+
+    // The work sheet takes the place of four boards in the first experiment.
+    const QRectF sheet = Bounds(panel, "B3");
+    painter.setPen(QPen(boardInk, 1.5, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(sheet.adjusted(-2, -2, 2, 2), 8, 8);
+    // The display's face is the colour of its board: its edge is drawn to show where it is.
+    painter.drawRect(Bounds(panel, "D5"));
+
+    painter.setFont(boardFont);
+    for (const TElementPlace& place : kMainLayout) {
+        if (place.kind != TElementKind::Board) continue;
+        if (!panel.Visible(place.name) && place.name != "B3") continue;
+        const QString name = QString::fromUtf8(place.name.data(), qsizetype(place.name.size()));
+        const QRectF bounds = Bounds(panel, place.name);
+        // Upper boards print their caption at the top, lower ones at the bottom: the name
+        // takes the free corner. The switch boards' names stand under their captions, the
+        // sheet's below the boards it covers, the background's in its frame.
+        QPointF at = bounds.topLeft() + QPointF(3, 3);
+        if (place.name.starts_with("B2")) at = bounds.bottomLeft() + QPointF(3, -17);
+        if (place.name == "B41" || place.name == "B42") at += QPointF(0, 26);
+        if (place.name == "B3") at = QPointF(sheet.right() - 26, sheet.bottom() - 17);
+        if (place.name == "B0") at = QPointF(bounds.right() - 30, bounds.bottom() - 17);
+        Label(painter, LabelBox(boardFont, name, at, false), name, boardInk);
+    }
+    painter.setFont(deviceFont);
+    for (const TElementPlace& place : kMainLayout) {
+        if (place.kind == TElementKind::Board || !panel.Visible(place.name)) continue;
+        const QString name = QString::fromUtf8(place.name.data(), qsizetype(place.name.size()));
+        const QRectF bounds = Bounds(panel, place.name);
+        // Switch names go to a corner, clear of the knob.
+        const bool corner = place.kind == TElementKind::Switch;
+        const bool large = corner || place.kind == TElementKind::Display;
+        const QFont& font = large ? boardFont : deviceFont;
+        painter.setFont(font);
+        Label(painter,
+              LabelBox(font, name, corner ? bounds.topLeft() + QPointF(2, 2) : bounds.center(),
+                       !corner),
+              name, large ? boardInk : deviceInk);
+    }
+    return image;
+}
+
+// ---- the probability plot --------------------------------------------------------------------
+
+constexpr QSize kPlotSize(660, 470);
+constexpr QRectF kPlotArea(84, 14, 556, 330);
+constexpr int kFirstDecadeP = -4, kLastDecadeP = 0;  // p on the horizontal axis
+constexpr int kFirstDecadeP0 = -14;                  // the probabilities, up to 10^0
+constexpr double kHighestP = 0.5;
+
+QPointF PlotPoint(double p, double probability) {
+    const double x = (std::log10(p) - kFirstDecadeP) / (kLastDecadeP - kFirstDecadeP);
+    const double y = (std::log10(probability) - kFirstDecadeP0) / -kFirstDecadeP0;
+    return {kPlotArea.left() + x * kPlotArea.width(), kPlotArea.bottom() - y * kPlotArea.height()};
+}
+
+// "10" with its exponent raised, centred on or right-aligned to a point.
+void PowerLabel(QPainter& painter, QPointF at, int exponent, bool rightAligned) {
+    const QFont base = Font(12), raised = Font(9);
+    const QString power = exponent == 0 ? QString() : QString::number(exponent).replace(u'-', u'−');
+    const qreal baseWidth = QFontMetricsF(base).horizontalAdvance(QStringLiteral("10"));
+    const qreal width = baseWidth + QFontMetricsF(raised).horizontalAdvance(power);
+    const qreal left = rightAligned ? at.x() - width : at.x() - width / 2;
+    const qreal baseline = at.y() + QFontMetricsF(base).capHeight() / 2;
+    painter.setPen(Qt::black);
+    painter.setFont(base);
+    painter.drawText(QPointF(left, baseline),
+                     exponent == 0 ? QStringLiteral("1") : QStringLiteral("10"));
+    painter.setFont(raised);
+    if (exponent != 0) painter.drawText(QPointF(left + baseWidth, baseline - 6), power);
+}
+
+struct TCurve {
+    QList<int> codes;             // codes whose curve this is
+    std::vector<double> perWord;  // A_w per sent word, w = 1..n
+    int n = 0;
+};
+
+// Codes with the same counts per sent word have the same curve; they share one line.
+QList<TCurve> Curves(int TWeightCounts::*outcome, bool hammingOnly) {
+    QList<TCurve> curves;
+    for (int code = ctParity; code <= ctHammingSystematic; ++code) {
+        if (hammingOnly && !IsHammingCode(code)) continue;
+        const TErrorTable table = CountErrors(code);
+        TCurve curve{{code}, {}, table.n};
+        for (const TWeightCounts& row : table.rows)
+            curve.perWord.push_back(double(row.*outcome) / (table.overWords ? table.words : 1));
+        bool joined = false;
+        for (TCurve& other : curves)
+            if (other.n == curve.n && other.perWord == curve.perWord) {
+                other.codes << code;
+                joined = true;
+            }
+        if (!joined) curves << curve;
+    }
+    return curves;
+}
+
+double CurveValue(const TCurve& curve, double p) {
+    double sum = 0;
+    for (int w = 1; w <= curve.n; ++w)
+        sum += curve.perWord[std::size_t(w - 1)] * std::pow(p, w) * std::pow(1 - p, curve.n - w);
+    return sum;
+}
+
+QPainterPath CurvePath(const TCurve& curve) {
+    QPainterPath path;
+    constexpr int kSteps = 240;
+    bool started = false;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double p =
+            std::pow(10.0, kFirstDecadeP + (std::log10(kHighestP) - kFirstDecadeP) * i / kSteps);
+        const double value = CurveValue(curve, p);
+        if (value <= 0) continue;
+        const QPointF point = PlotPoint(p, std::max(value, std::pow(10.0, kFirstDecadeP0)));
+        if (started)
+            path.lineTo(point);
+        else
+            path.moveTo(point);
+        started = true;
+    }
+    return path;
+}
+
+const QList<QColor> kCurveColours = {QColor(200, 30, 30),  QColor(20, 110, 200), QColor(0, 140, 60),
+                                     QColor(150, 60, 170), QColor(220, 130, 0),  QColor(60, 60, 60),
+                                     QColor(0, 150, 160)};
+
+QImage ProbabilityPlot() {
+    QImage image = Canvas(kPlotSize, 1);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+
+    painter.setPen(QPen(QColor(215, 215, 215), 1));
+    for (int e = kFirstDecadeP; e <= kLastDecadeP; ++e) {
+        const qreal x = PlotPoint(std::pow(10.0, e), 1).x();
+        painter.drawLine(QPointF(x, kPlotArea.top()), QPointF(x, kPlotArea.bottom()));
+    }
+    for (int e = kFirstDecadeP0; e <= 0; e += 2) {
+        const qreal y = PlotPoint(1, std::pow(10.0, e)).y();
+        painter.drawLine(QPointF(kPlotArea.left(), y), QPointF(kPlotArea.right(), y));
+    }
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(kPlotArea);
+    for (int e = kFirstDecadeP; e <= kLastDecadeP; ++e)
+        PowerLabel(painter, QPointF(PlotPoint(std::pow(10.0, e), 1).x(), kPlotArea.bottom() + 14),
+                   e, false);
+    for (int e = kFirstDecadeP0; e <= 0; e += 2)
+        PowerLabel(painter, QPointF(kPlotArea.left() - 6, PlotPoint(1, std::pow(10.0, e)).y()), e,
+                   true);
+    painter.setFont(Font(12));
+    painter.drawText(QRectF(kPlotArea.left(), kPlotArea.bottom() + 24, kPlotArea.width(), 18),
+                     Qt::AlignCenter, QStringLiteral("p — вероятность искажения символа"));
+    painter.save();
+    painter.translate(16, kPlotArea.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-kPlotArea.height() / 2, -10, kPlotArea.height(), 20), Qt::AlignCenter,
+                     QStringLiteral("вероятность ошибки декодирования"));
+    painter.restore();
+
+    struct TLegend {
+        int order;  // the code's number; the wrong corrections after all codes
+        QColor colour;
+        Qt::PenStyle style;
+        QString text;
+    };
+    QList<TLegend> legend;
+    painter.setClipRect(kPlotArea);
+    int colour = 0;
+    for (const TCurve& curve : Curves(&TWeightCounts::undetected, false)) {
+        const QColor ink = kCurveColours[colour++ % kCurveColours.size()];
+        painter.setPen(QPen(ink, 2));
+        painter.drawPath(CurvePath(curve));
+        for (int code : curve.codes)
+            legend.append(
+                {code, ink, Qt::SolidLine,
+                 QStringLiteral("%1. %2").arg(code).arg(QString::fromUtf8(CodeTypeName(code)))});
+    }
+    for (const TCurve& curve : Curves(&TWeightCounts::wronglyCorrected, true)) {
+        const QColor ink = kCurveColours[colour++ % kCurveColours.size()];
+        painter.setPen(QPen(ink, 2, Qt::DashLine));
+        painter.drawPath(CurvePath(curve));
+        QStringList codes;
+        for (int code : curve.codes) codes << QString::number(code);
+        legend.append(
+            {ctHammingSystematic + 1, ink, Qt::DashLine,
+             codes.join(QStringLiteral(", ")) + QStringLiteral(": неверное исправление")});
+    }
+    painter.setClipping(false);
+    std::stable_sort(legend.begin(), legend.end(),
+                     [](const TLegend& a, const TLegend& b) { return a.order < b.order; });
+
+    // Two columns under the plot; codes with one curve share its colour.
+    painter.setFont(Font(12));
+    const qreal top = kPlotArea.bottom() + 52, rowHeight = 18, column = 290;
+    const int rows = int((legend.size() + 1) / 2);
+    for (int i = 0; i < legend.size(); ++i) {
+        const QPointF at(kPlotArea.left() + (i / rows) * column, top + (i % rows) * rowHeight);
+        painter.setPen(QPen(legend[i].colour, 2, legend[i].style));
+        painter.drawLine(at + QPointF(0, 9), at + QPointF(26, 9));
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(at + QPointF(32, 0), QSizeF(column - 36, rowHeight)),
+                         Qt::AlignLeft | Qt::AlignVCenter, legend[i].text);
+    }
+    return image;
+}
+
+}  // namespace
+
+QImage DrawHelpPicture(const THelpPicture& picture) {
+    switch (picture.kind) {
+        case THelpPicture::TKind::Panel:
+            return ExamplePicture(picture);
+        case THelpPicture::TKind::PanelNames:
+            return NamesPicture(picture);
+        case THelpPicture::TKind::ProbabilityPlot:
+            return ProbabilityPlot();
+    }
+    return {};
+}
+
+namespace {
+
+int Distance(QRgb a, QRgb b) {
+    const int dr = qRed(a) - qRed(b), dg = qGreen(a) - qGreen(b), db = qBlue(a) - qBlue(b);
+    return dr * dr + dg * dg + db * db;
+}
+
+// At most 256 colours: all of them where the picture has no more, else the mean colours of the
+// most crowded cells of a 32 × 32 × 32 grid, every pixel taking the nearest one, without
+// dithering. The drawings are flat plates with a few gradients and soft edges, so a reader sees
+// no difference, and the file is less than half as large.
+QImage WithPalette(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    struct TCell {
+        qint64 red = 0, green = 0, blue = 0, count = 0;
+    };
+    QHash<int, TCell> cells;
+    QSet<QRgb> colours;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = line[x];
+            colours.insert(c);
+            TCell& cell = cells[(qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | (qBlue(c) >> 3)];
+            cell.red += qRed(c), cell.green += qGreen(c), cell.blue += qBlue(c), ++cell.count;
+        }
+    }
+    QList<QRgb> palette;
+    if (colours.size() <= 256) {
+        palette = QList<QRgb>(colours.begin(), colours.end());
+    } else {
+        QList<TCell> crowded = cells.values();
+        std::sort(crowded.begin(), crowded.end(),
+                  [](const TCell& a, const TCell& b) { return a.count > b.count; });
+        for (qsizetype i = 0; i < std::min<qsizetype>(256, crowded.size()); ++i) {
+            const TCell& cell = crowded[i];
+            palette << qRgb(int(cell.red / cell.count), int(cell.green / cell.count),
+                            int(cell.blue / cell.count));
+        }
+    }
+    QImage indexed(rgb.size(), QImage::Format_Indexed8);
+    indexed.setDevicePixelRatio(rgb.devicePixelRatio());
+    indexed.setColorTable(palette);
+    QHash<QRgb, uchar> nearest;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            auto it = nearest.constFind(in[x]);
+            if (it == nearest.constEnd()) {
+                int best = 0;
+                for (int i = 1; i < palette.size(); ++i)
+                    if (Distance(in[x], palette[i]) < Distance(in[x], palette[best])) best = i;
+                it = nearest.insert(in[x], uchar(best));
+            }
+            out[x] = *it;
+        }
+    }
+    return indexed;
+}
+
+}  // namespace
+
+bool SaveHelpPicture(const QImage& image, const QString& path) {
+    QImageWriter writer(path, "png");
+    writer.setQuality(0);  // the strongest compression
+    return writer.write(WithPalette(image));
+}
