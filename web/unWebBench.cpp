@@ -148,8 +148,8 @@ EMSCRIPTEN_KEEPALIVE const char* trv_take_events() {
         Field(EventName(e.kind));
         Field(e.name);
         Field(e.value);
-        const bool drawsPicture = e.kind == TPanelModel::EventKind::Repaint ||
-                                  e.kind == TPanelModel::EventKind::Show;
+        const bool drawsPicture =
+            e.kind == TPanelModel::EventKind::Repaint || e.kind == TPanelModel::EventKind::Show;
         Field(drawsPicture ? PictureName(e.name, e.value) : std::string());
         gOut += kRecord;
     }

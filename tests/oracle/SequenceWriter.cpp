@@ -91,8 +91,8 @@ std::string State(const TBenchOracle& oracle) {
         places += (e ? "," : "") + Place(oracle.Place(e));
     }
     return "\"tags\":[" + tags + "],\"visible\":\"" + visible + "\",\"places\":[" + places +
-           "],\"display\":" + Quote(oracle.Display()) + ",\"caption\":" +
-           Quote(oracle.Caption()) + ",\"enabled\":" + (oracle.MainEnabled() ? "true" : "false");
+           "],\"display\":" + Quote(oracle.Display()) + ",\"caption\":" + Quote(oracle.Caption()) +
+           ",\"enabled\":" + (oracle.MainEnabled() ? "true" : "false");
 }
 
 std::string Event(const TMonkeyEvent& e) {
@@ -107,7 +107,8 @@ std::string Event(const TMonkeyEvent& e) {
 
 std::string Reaction(const TOracleReaction& r) {
     std::string warnings;
-    for (const std::string& text : r.warnings) warnings += (warnings.empty() ? "" : ",") + Quote(text);
+    for (const std::string& text : r.warnings)
+        warnings += (warnings.empty() ? "" : ",") + Quote(text);
     return "\"warnings\":[" + warnings + "],\"about\":" + (r.aboutShown ? "true" : "false") +
            ",\"help\":" + (r.helpOpened ? "true" : "false");
 }

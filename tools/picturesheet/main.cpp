@@ -144,8 +144,8 @@ int main(int argc, char** argv) {
         for (const QString& name : PictureNames())
             ok &= Save(RenderPicture(name, scale), out.filePath(folder + u'/' + name + ".png"));
         if (!picturesOnly)
-            ok &= Save(ContactSheet(scale),
-                       out.filePath(QStringLiteral("sheet-x%1.png").arg(scale)));
+            ok &=
+                Save(ContactSheet(scale), out.filePath(QStringLiteral("sheet-x%1.png").arg(scale)));
     }
     for (int size : {16, 32, 48, 64, 128, 256})
         ok &= Save(ProgramIcon().pixmap(size).toImage(),
