@@ -58,7 +58,8 @@
       } else {
         node.alt = '';
         node.draggable = false;
-        node.hidden = true;  // created hidden, as the window creates its elements
+        node.hidden = true;  // created hidden with state 0, as the window creates its elements
+        node.dataset.tag = 0;
       }
       bench.append(node);
       parts.set(name, { name, kind, node });
@@ -219,14 +220,24 @@
     openModal(warning);
   }
 
+  // Enter closes the box as its OK button does, also when the mouse press that opened it has
+  // taken the focus away from that button.
+  addEventListener('keydown', e => {
+    if (warning.open && e.key === 'Enter') {
+      e.preventDefault();
+      warning.close('ok');
+    }
+  }, true);
+
   function openModal(dialog) {
     freePointer();
     modal = dialog;
     dialog.showModal();
   }
 
-  // A dialog's close event comes a little after it has closed, and input may come first: the
-  // bench catches up with a closed dialog before it takes any input.
+  // A dialog's close event comes a task after it has closed, when input may already have come:
+  // the bench catches up with a closed dialog as soon as it closes (the observer runs before the
+  // next task), and again before it takes any input.
   function settle() {
     if (!modal || modal.open) return;
     const closed = modal;
@@ -391,7 +402,10 @@
     else if (!to) window.open(link.href, '_blank', 'noopener');
   }
 
-  for (const dialog of document.querySelectorAll('dialog')) dialog.addEventListener('close', settle);
+  const closing = new MutationObserver(settle);
+  for (const dialog of document.querySelectorAll('dialog')) {
+    closing.observe(dialog, { attributes: true, attributeFilter: ['open'] });
+  }
   for (const button of document.querySelectorAll('dialog .close')) {
     button.addEventListener('click', () => button.closest('dialog').close());
   }
