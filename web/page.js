@@ -372,6 +372,10 @@
       currentPage = path;
       frame.onload = () => {
         frame.contentDocument.addEventListener('click', followLink);
+        // Escape closes the manual also while the focus is inside its page.
+        frame.contentDocument.addEventListener('keydown', e => {
+          if (e.key === 'Escape') manual.close();
+        });
         scrollTo(hash);
       };
       frame.srcdoc = '<!DOCTYPE html>' + doc.documentElement.outerHTML;
