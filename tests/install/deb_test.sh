@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack and checks its control fields and contents.
-#   deb_test.sh BUILD_DIR APP_ID
+#   deb_test.sh BUILD_DIR APP_ID [WEB_PAGE]
 set -uo pipefail
-build=$1 id=$2
+build=$1 id=$2 page=${3:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 status=0
@@ -26,6 +26,12 @@ for path in ./usr/lib/trevalon/Trevalon ./usr/lib/trevalon/Trevalon.chm \
             "./usr/share/icons/hicolor/48x48/apps/$id.png"; do
     grep -q " $path\$" "$tmp/contents" || fail "package lacks $path"
 done
+if [[ -n $page ]]; then
+    # The web page beside the manual, whole.
+    size=$(stat -c %s "$page")
+    grep -Eq " $size [0-9-]+ [0-9:]+ ./usr/lib/trevalon/Trevalon.html\$" "$tmp/contents" ||
+        fail "package lacks the web page ./usr/lib/trevalon/Trevalon.html of $size bytes"
+fi
 grep -q ' ./usr/bin/trevalon -> ../lib/trevalon/Trevalon$' "$tmp/contents" ||
     fail "package lacks the link /usr/bin/trevalon"
 exit $status
