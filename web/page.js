@@ -259,7 +259,11 @@
       aboutBuilt = true;
     }
     openModal(about);
-    document.getElementById('memParticipants').focus();
+    // The list takes the focus, as in the About window, and shows its top.
+    const memo = document.getElementById('memParticipants');
+    memo.focus({ preventScroll: true });
+    memo.setSelectionRange(0, 0);
+    memo.scrollTop = 0;
   }
 
   function buildAbout() {
