@@ -170,7 +170,6 @@
       if ((held & bit) && !(now & bit)) release(bit);
       else if (!(held & bit) && (now & bit)) press(bit, e.clientX, e.clientY);
     }
-    if (now === 0 && modal) freePointer();
   }
 
   function freePointer() {
@@ -189,10 +188,10 @@
       if (!e.isPrimary || !stage.contains(e.target)) return;
       e.preventDefault();
       const part = partAt(e.clientX, e.clientY);
-      touch = { id: e.pointerId, part, timer: 0 };
+      const held = touch = { id: e.pointerId, part, timer: 0 };
       if (part && part.kind === 'Switch' && !modal) {
-        touch.timer = setTimeout(() => {
-          touch.timer = 0;
+        held.timer = setTimeout(() => {
+          held.timer = 0;
           run(() => api.pressSwitch(part.name, 1));
         }, LONG_PRESS_MS);
       } else {
