@@ -188,10 +188,10 @@
       if (!e.isPrimary || !stage.contains(e.target)) return;
       e.preventDefault();
       const part = partAt(e.clientX, e.clientY);
-      const held = touch = { id: e.pointerId, part, timer: 0 };
+      const current = touch = { id: e.pointerId, part, timer: 0 };
       if (part && part.kind === 'Switch' && !modal) {
-        held.timer = setTimeout(() => {
-          held.timer = 0;
+        current.timer = setTimeout(() => {
+          current.timer = 0;
           run(() => api.pressSwitch(part.name, 1));
         }, LONG_PRESS_MS);
       } else {
