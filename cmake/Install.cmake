@@ -9,11 +9,17 @@ set(TREVALON_PKGDIR "lib/trevalon" CACHE STRING
     "Folder of the program and its manual, relative to the install prefix")
 set(TREVALON_MAINTAINER "Trevalon developers <trevalon@trevalon.org>" CACHE STRING
     "Maintainer of the Debian package, as \"Name <address>\"")
+set(TREVALON_WEB_PAGE "" CACHE FILEPATH
+    "The web page (build-web/Trevalon.html) to install beside the manual; empty: none")
 
 if(TARGET Trevalon)
   install(TARGETS Trevalon RUNTIME DESTINATION ${TREVALON_PKGDIR})
   if(TREVALON_MANUAL)
     install(FILES ${TREVALON_CHM} DESTINATION ${TREVALON_PKGDIR})
+  endif()
+  # The web page, built apart with emcmake, for the bench without the program.
+  if(TREVALON_WEB_PAGE)
+    install(FILES ${TREVALON_WEB_PAGE} DESTINATION ${TREVALON_PKGDIR})
   endif()
 
   # The link is made once at configure time; file(INSTALL) copies it as a link.

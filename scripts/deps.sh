@@ -11,7 +11,12 @@ packages=(
     desktop-file-utils appstream dpkg-dev
     xvfb xdotool
     reuse lintian python3-debian
+    emscripten node-acorn chromium
 )
+# The web page's browser tests need node and npm; a machine that has them from elsewhere keeps
+# its own, which Debian's packages would fight with.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

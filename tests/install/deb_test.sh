@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package with CPack, checks its control fields and contents, and has lintian
 # check it as a distribution would: any error or warning fails.
-#   deb_test.sh BUILD_DIR APP_ID BUILT_CHM|none
+#   deb_test.sh BUILD_DIR APP_ID BUILT_CHM|none [WEB_PAGE]
 set -uo pipefail
-build=$1 id=$2 chm=$3
+build=$1 id=$2 chm=$3 page=${4:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 status=0
@@ -33,6 +33,12 @@ dpkg-deb -c "$deb" >"$tmp/contents"
 for path in "${paths[@]}"; do
     grep -q " $path\$" "$tmp/contents" || fail "package lacks $path"
 done
+if [[ -n $page ]]; then
+    # The web page beside the manual, whole.
+    size=$(stat -c %s "$page")
+    grep -Eq " $size [0-9-]+ [0-9:]+ ./usr/lib/trevalon/Trevalon.html\$" "$tmp/contents" ||
+        fail "package lacks the web page ./usr/lib/trevalon/Trevalon.html of $size bytes"
+fi
 grep -q ' ./usr/bin/trevalon -> ../lib/trevalon/Trevalon$' "$tmp/contents" ||
     fail "package lacks the link /usr/bin/trevalon"
 

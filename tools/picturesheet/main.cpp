@@ -1,7 +1,9 @@
-// picturesheet OUTDIR [--time]
-// Writes every panel picture at scale 1 and 2 (OUTDIR/x1, OUTDIR/x2), a contact sheet of all of
-// them at each scale, and the whole panel in each of the 21 switch positions as the bench logic
-// lays it out. With --time it also prints how long each picture takes to draw.
+// picturesheet OUTDIR [--time] [--pictures]
+// Writes every panel picture at scale 1 and 2 (OUTDIR/x1, OUTDIR/x2) and the program icon at
+// several sizes (OUTDIR/icon-N.png), a contact sheet of all of them at each scale, and the whole
+// panel in each of the 21 switch positions as the bench logic lays it out. With --pictures it
+// writes only the pictures and the icons, which the web page carries; with --time it also prints
+// how long each picture takes to draw.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -107,19 +109,27 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: picturesheet OUTDIR [--time]\n");
+        std::fprintf(stderr, "usage: picturesheet OUTDIR [--time] [--pictures]\n");
         return 2;
     }
     RegisterPanelFonts();
     const QDir out(args.first());
+    const bool picturesOnly = args.contains(QStringLiteral("--pictures"));
     bool ok = true;
     for (int scale : {1, 2}) {
         const QString folder = QStringLiteral("x%1").arg(scale);
         out.mkpath(folder);
         for (const QString& name : PictureNames())
             ok &= Save(RenderPicture(name, scale), out.filePath(folder + u'/' + name + ".png"));
-        ok &= Save(ContactSheet(scale), out.filePath(QStringLiteral("sheet-x%1.png").arg(scale)));
+        if (!picturesOnly)
+            ok &=
+                Save(ContactSheet(scale), out.filePath(QStringLiteral("sheet-x%1.png").arg(scale)));
     }
+    for (int size : {16, 32, 48, 64, 128, 256})
+        ok &= Save(ProgramIcon().pixmap(size).toImage(),
+                   out.filePath(QStringLiteral("icon-%1.png").arg(size)));
+    if (picturesOnly) return ok ? 0 : 1;
+
     out.mkpath(QStringLiteral("panel"));
     for (int codeType = 1; codeType <= 7; ++codeType) {
         for (int mode = 1; mode <= 3; ++mode) {
@@ -132,9 +142,6 @@ int main(int argc, char** argv) {
                         QStringLiteral("panel/%1%2-x%3.png").arg(codeType).arg(mode).arg(scale)));
         }
     }
-    for (int size : {16, 32, 48, 64, 128, 256})
-        ok &= Save(ProgramIcon().pixmap(size).toImage(),
-                   out.filePath(QStringLiteral("icon-%1.png").arg(size)));
     if (args.contains(QStringLiteral("--time"))) PrintTimings();
     return ok ? 0 : 1;
 }

@@ -1,0 +1,153 @@
+// The page against the independent oracle of tests/oracle: seeded storms of random presses,
+// releases and double clicks with all three buttons anywhere on the panel, delivered as real
+// mouse input, with the state after every event compared to what the oracle says. Each storm
+// starts on a freshly opened page. TREVALON_MONKEY_EVENTS sets the number of events (10,000
+// unless told), TREVALON_MONKEY_SEED repeats a run; a failure names its seed.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { createInterface } from 'node:readline';
+import { launch, open, ready, snapshot, panelToPage } from './browser.mjs';
+
+const EVENTS = Number(process.env.TREVALON_MONKEY_EVENTS ?? 10_000);
+const SEED = process.env.TREVALON_MONKEY_SEED ??
+             String(Math.floor(Math.random() * Number.MAX_SAFE_INTEGER));
+const STORM = 1_000;
+
+let browser;
+before(async () => { browser = await launch(); });
+after(() => browser?.close());
+
+// Differences between the page and the oracle's state, one line each.
+function differences(names, expected, seen) {
+  const out = [];
+  names.forEach((name, i) => {
+    const e = seen.elements[name];
+    if (!e) return out.push(`${name} is missing`);
+    if (e.visible !== (expected.visible[i] === '1'))
+      out.push(`${name} is ${e.visible ? 'shown' : 'hidden'}, expected ${e.visible ? 'hidden' : 'shown'}`);
+    if (name !== 'D5' && e.tag !== expected.tags[i])
+      out.push(`${name} has tag ${e.tag}, expected ${expected.tags[i]}`);
+    if (e.place.join() !== expected.places[i].join())
+      out.push(`${name} stands at ${e.place}, expected ${expected.places[i]}`);
+  });
+  if (seen.display !== expected.display)
+    out.push(`display ${JSON.stringify(seen.display)}, expected ${JSON.stringify(expected.display)}`);
+  if (seen.caption !== expected.caption)
+    out.push(`caption ${JSON.stringify(seen.caption)}, expected ${JSON.stringify(expected.caption)}`);
+  if (seen.about === expected.enabled)
+    out.push(seen.about ? 'the About window is open, expected closed' : 'the About window is closed, expected open');
+  if (seen.warning !== null) out.push(`a warning box is still open: ${seen.warning}`);
+  if (seen.manual) out.push('the manual is still open');
+  return out;
+}
+
+const describe = e => e.kind === 'closeAbout' ? 'close the About window'
+  : `${e.button} ${e.kind} at (${e.x}, ${e.y})`;
+
+test(`${EVENTS} random mouse events agree with the oracle (seed ${SEED})`, async () => {
+  const writer = spawn(process.env.TREVALON_ORACLE_SEQUENCES,
+                       [SEED, String(EVENTS), String(STORM)], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const lines = createInterface({ input: writer.stdout })[Symbol.asyncIterator]();
+  const { elements } = JSON.parse((await lines.next()).value);
+  const names = elements.map(e => e.name);
+
+  const exited = new Promise(done => writer.on('close', done));
+  const { context, page, requests, errors } = await open(browser);
+  let at, storm, count = 0, recent = [], aboutBefore = false;
+  const opened = { warnings: [], about: false, help: false };
+
+  // Closes what an event opened that the oracle's window does not keep open: warning boxes
+  // (as a student clicks OK) and the manual. The About window stays until the oracle closes it.
+  async function closeBoxes(seen) {
+    for (seen ??= await snapshot(page); seen.warning !== null || seen.manual; seen = await snapshot(page)) {
+      if (seen.warning !== null) opened.warnings.push(seen.warning);
+      else opened.help = true;
+      if (opened.warnings.length > 4) {
+        const focus = await page.evaluate(() => document.activeElement?.outerHTML.slice(0, 100));
+        assert.fail(`a box does not close (${focus}) after ${describe(recent.at(-1))}`);
+      }
+      await page.keyboard.press(seen.warning !== null ? 'Enter' : 'Escape');
+    }
+    return seen;
+  }
+
+  // The mouse straight through the browser's input layer, one message per press, release or
+  // move, with the buttons held as a real mouse reports them.
+  const cdp = await context.newCDPSession(page);
+  const BITS = { left: 1, right: 2, middle: 4 };
+  let held = 0;
+  const mouse = (type, x, y, button = 'none', clickCount = 0) =>
+    cdp.send('Input.dispatchMouseEvent', { type, x, y, button, buttons: held, clickCount });
+  const press = async (x, y, button, clickCount = 1) => {
+    held |= BITS[button];
+    await mouse('mousePressed', x, y, button, clickCount);
+  };
+  const release = async (x, y, button, clickCount = 1) => {
+    held &= ~BITS[button];
+    await mouse('mouseReleased', x, y, button, clickCount);
+  };
+
+  for await (const line of { [Symbol.asyncIterator]: () => lines }) {
+    const item = JSON.parse(line);
+    if (item.storm !== undefined) {
+      storm = item.storm;
+      recent = [];
+      held = 0;
+      await page.reload();
+      await ready(page);
+      at = await panelToPage(page);
+      const seen = await snapshot(page);
+      aboutBefore = seen.about;
+      assert.deepEqual(differences(names, item.start, seen), [], `storm ${storm} at start-up`);
+      continue;
+    }
+    ++count;
+    if (process.env.TREVALON_PROGRESS && count % 100 === 0) console.error(count);
+    recent = [...recent.slice(-14), item];
+    opened.warnings = [];
+    opened.help = false;
+    const { x, y } = at(item.x, item.y);
+    const reacts = item.warnings.length > 0 || item.help;
+    switch (item.kind) {
+      case 'press':
+        await press(x, y, item.button);
+        break;
+      case 'release':
+        // The pointer goes where the release happens first, leaving the element it pressed.
+        await mouse('mouseMoved', x, y);
+        await release(x, y, item.button);
+        break;
+      case 'dblclick':
+        for (const clickCount of [1, 2]) {
+          await press(x, y, item.button, clickCount);
+          if (reacts) await closeBoxes();
+          await release(x, y, item.button, clickCount);
+          if (reacts) await closeBoxes();
+        }
+        break;
+      case 'closeAbout':
+        await page.keyboard.press('Escape');
+        break;
+    }
+    const seen = await closeBoxes();
+    opened.about = !aboutBefore && seen.about;
+    aboutBefore = seen.about;
+    const wrong = differences(names, item, seen);
+    if (JSON.stringify(opened.warnings) !== JSON.stringify(item.warnings))
+      wrong.push(`warning boxes ${JSON.stringify(opened.warnings)}, expected ${JSON.stringify(item.warnings)}`);
+    if (opened.about !== item.about) wrong.push(opened.about ? 'About opened unasked' : 'About did not open');
+    if (opened.help !== item.help) wrong.push(opened.help ? 'the manual opened unasked' : 'the manual did not open');
+    if (wrong.length) {
+      writer.kill();
+      assert.fail(`Storm ${storm} (seed ${SEED}) diverged at event ${count}: ${describe(item)}\n  ` +
+                  wrong.slice(0, 10).join('\n  ') + '\nThe storm\'s last events:\n  ' +
+                  recent.map(describe).join('\n  ') +
+                  `\nRepeat with TREVALON_MONKEY_SEED=${SEED} TREVALON_MONKEY_EVENTS=${EVENTS}`);
+    }
+  }
+  assert.equal(await exited, 0, 'the oracle\'s writer failed');
+  assert.ok(count > EVENTS * 0.9, `only ${count} of ${EVENTS} events could be made`);
+  assert.deepEqual([...requests, ...errors], []);
+  await context.close();
+});

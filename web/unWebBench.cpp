@@ -1,0 +1,160 @@
+// The bench of the web page: the bench logic on the in-memory panel, called from the page's
+// script through a few C functions. A call runs the logic, which leaves everything it asked of
+// the panel in the model's event log; the page takes that log and shows it in order, as the
+// window would have shown it.
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "unElements.h"
+#include "unLayout.h"
+#include "unPanelModel.h"
+
+namespace {
+
+// Fields end with kField, records with kRecord: neither occurs in any text of the bench.
+constexpr char kField = '\x1f';
+constexpr char kRecord = '\x1e';
+
+std::unique_ptr<TPanelModel> gPanel;
+std::string gOut;  // the text last handed to the page, kept until the next call
+
+void Field(std::string_view text) {
+    gOut += text;
+    gOut += kField;
+}
+void Field(int value) { Field(std::to_string(value)); }
+
+const char* KindName(TElementKind kind) {
+    switch (kind) {
+        case TElementKind::Board:
+            return "Board";
+        case TElementKind::Lamp:
+            return "Lamp";
+        case TElementKind::Key:
+            return "Key";
+        case TElementKind::Switch:
+            return "Switch";
+        default:
+            return "Display";
+    }
+}
+
+const char* EventName(TPanelModel::EventKind kind) {
+    using K = TPanelModel::EventKind;
+    switch (kind) {
+        case K::Repaint:
+            return "repaint";
+        case K::Show:
+            return "show";
+        case K::Hide:
+            return "hide";
+        case K::Move:
+            return "move";
+        case K::Caption:
+            return "caption";
+        case K::Display:
+            return "display";
+        case K::Warning:
+            return "warning";
+        case K::Help:
+            return "help";
+        default:
+            return "about";
+    }
+}
+
+TMouseButton BenchButton(int button) {
+    switch (button) {
+        case 0:
+            return TMouseButton::Left;
+        case 1:
+            return TMouseButton::Right;
+        default:
+            return TMouseButton::Other;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+// The elements of the main window in stacking order: name, kind, left, top, width, height.
+EMSCRIPTEN_KEEPALIVE const char* trv_layout() {
+    gOut.clear();
+    for (const TElementPlace& place : kMainLayout) {
+        Field(place.name);
+        Field(KindName(place.kind));
+        Field(place.left);
+        Field(place.top);
+        Field(place.width);
+        Field(place.height);
+        gOut += kRecord;
+    }
+    return gOut.c_str();
+}
+
+// The About window's contents in creation order: name, kind, left, top, width, height, font,
+// pixel size, bold (0 or 1), text.
+EMSCRIPTEN_KEEPALIVE const char* trv_about_layout() {
+    gOut.clear();
+#define ABOUT_ELEMENT(name, kind, left, top, width, height, font, pixelSize, bold, text) \
+    Field(#name);                                                                        \
+    Field(#kind);                                                                        \
+    Field(left);                                                                         \
+    Field(top);                                                                          \
+    Field(width);                                                                        \
+    Field(height);                                                                       \
+    Field(#font);                                                                        \
+    Field(pixelSize);                                                                    \
+    Field((bold) ? 1 : 0);                                                               \
+    Field(text);                                                                         \
+    gOut += kRecord;
+#include "layout/frmAbout.inc"
+#undef ABOUT_ELEMENT
+    return gOut.c_str();
+}
+
+// A new bench, as the window starts: elements set up and the pair (1, 1) laid out.
+EMSCRIPTEN_KEEPALIVE void trv_start() {
+    gPanel = std::make_unique<TPanelModel>();
+    StartBench(*gPanel);
+}
+
+EMSCRIPTEN_KEEPALIVE void trv_press_key(const char* name) { PressKey(*gPanel, name); }
+EMSCRIPTEN_KEEPALIVE void trv_release_key(const char* name) { ReleaseKey(*gPanel, name); }
+
+// button: 0 left, 1 right, anything else another button.
+EMSCRIPTEN_KEEPALIVE void trv_press_switch(const char* name, int button) {
+    PressSwitch(*gPanel, name, BenchButton(button));
+}
+
+// What the window does once every mouse button is up: a key still shown pressed, whose release
+// a modal box swallowed, comes up without acting.
+EMSCRIPTEN_KEEPALIVE void trv_release_stray_keys() {
+    for (const TElementPlace& place : kMainLayout)
+        if (place.kind == TElementKind::Key && gPanel->at(place.name).tag != 0)
+            gPanel->SetTag(place.name, 0);
+}
+
+// The events since the last call, oldest first, and clears them: kind, name or text, value,
+// and for a repaint or a show the picture the element now shows.
+EMSCRIPTEN_KEEPALIVE const char* trv_take_events() {
+    gOut.clear();
+    for (const TPanelModel::Event& e : gPanel->events) {
+        Field(EventName(e.kind));
+        Field(e.name);
+        Field(e.value);
+        const bool drawsPicture =
+            e.kind == TPanelModel::EventKind::Repaint || e.kind == TPanelModel::EventKind::Show;
+        Field(drawsPicture ? PictureName(e.name, e.value) : std::string());
+        gOut += kRecord;
+    }
+    gPanel->events.clear();
+    return gOut.c_str();
+}
+
+}  // extern "C"
