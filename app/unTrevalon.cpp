@@ -195,9 +195,7 @@ bool TfrmTrevalon::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmTrevalon::ReleaseStrayKeys() {
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
-    for (const TElementPlace& place : kMainLayout)
-        if (place.kind == TElementKind::Key && Tag(place.name) != 0) SetTag(place.name, 0);
+    if (QGuiApplication::mouseButtons() == Qt::NoButton) ::ReleaseStrayKeys(*this);
 }
 
 void TfrmTrevalon::closeEvent(QCloseEvent* event) {

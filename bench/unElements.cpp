@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "unKernel.h"
+#include "unLayout.h"
 #include "unPanel.h"
 
 namespace {
@@ -247,4 +248,10 @@ void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton b
     if (button == TMouseButton::Right && position > 1) --position;
     panel.SetTag(switchName, position);
     ConfigureBench(panel);
+}
+
+void ReleaseStrayKeys(TBenchPanel& panel) {
+    for (const TElementPlace& place : kMainLayout)
+        if (place.kind == TElementKind::Key && panel.Tag(place.name) != 0)
+            panel.SetTag(place.name, 0);
 }

@@ -62,3 +62,6 @@ enum class TMouseButton { Left, Right, Other };
 void PressKey(TBenchPanel& panel, std::string_view keyName);
 void ReleaseKey(TBenchPanel& panel, std::string_view keyName);
 void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton button);
+// Once every mouse button is up: a key still shown pressed, whose release a modal box took
+// away, comes up without acting.
+void ReleaseStrayKeys(TBenchPanel& panel);

@@ -12,6 +12,7 @@ The page may make no request of any kind, so nothing is left outside it.
 """
 import argparse
 import base64
+import gzip
 import json
 import mimetypes
 import pathlib
@@ -29,8 +30,12 @@ TEXT_TYPES = {'.html': 'text/html', '.htm': 'text/html', '.css': 'text/css', '.h
               '.svg': 'image/svg+xml'}
 
 
+def b64bytes(data):
+    return base64.b64encode(data).decode('ascii')
+
+
 def b64(path):
-    return base64.b64encode(path.read_bytes()).decode('ascii')
+    return b64bytes(path.read_bytes())
 
 
 def script_text(path):
@@ -76,7 +81,11 @@ def main():
         'pictures': pictures,
         'icon': {'x1': b64(a.pictures / 'icon-32.png'), 'x2': b64(a.pictures / 'icon-64.png')},
         'credits': a.credits.read_text(encoding='utf-8'),
-        'manual': manual(a.manual),
+        # Gzipped: the pages are mostly text, which shrinks to a fifth, and the page's opening
+        # time grows with every byte of the file. The browser unpacks them when the manual opens.
+        'manual': b64bytes(gzip.compress(
+            json.dumps(manual(a.manual), ensure_ascii=False, separators=(',', ':')).encode('utf-8'),
+            9, mtime=0)),
     }
     # No "<" at all inside the data block, so no text in it can end the block.
     data_text = json.dumps(data, ensure_ascii=False, separators=(',', ':')).replace('<', '\\u003c')

@@ -68,7 +68,10 @@
 
   function draw(node, tag, picture) {
     node.dataset.tag = tag;
+    // Laying the bench out again repaints most elements unchanged: their picture stays.
+    if (node.dataset.picture === picture && node.dataset.set === pictureSet) return;
     node.dataset.picture = picture;
+    node.dataset.set = pictureSet;
     const url = pictureUrl(picture);
     if (url) node.src = url;
     else node.removeAttribute('src');
@@ -298,7 +301,14 @@
   const frame = document.getElementById('manual-page');
   let manualBuilt = false, currentPage = '';
 
-  const manualFile = path => data.manual[path];
+  // The manual's files, unpacked when it first opens: name -> { type, text or base64 }.
+  let manualFiles = null;
+  async function unpackManual() {
+    const packed = new Blob([bytes(data.manual)]).stream();
+    const text = await new Response(packed.pipeThrough(new DecompressionStream('gzip'))).text();
+    manualFiles = JSON.parse(text);
+  }
+  const manualFile = path => manualFiles[path];
   const manualText = file => file.text ?? new TextDecoder().decode(bytes(file.base64));
   const manualUrl = file => file.base64 !== undefined
     ? `data:${file.type};base64,${file.base64}`
@@ -311,13 +321,17 @@
     return { path: decodeURIComponent(url.pathname.slice(1)), hash: decodeURIComponent(url.hash.slice(1)) };
   }
 
+  // The manual is modal at once; its first page follows as soon as it is unpacked.
   function openManual() {
-    if (!manualBuilt) {
-      buildContents();
-      manualBuilt = true;
-    }
     openModal(manual);
-    showPage('index.html', '');
+    (async () => {
+      if (!manualFiles) await unpackManual();
+      if (!manualBuilt) {
+        buildContents();
+        manualBuilt = true;
+      }
+      showPage('index.html', '');
+    })().catch(error => console.error(error));
   }
 
   // The contents list of the CHM: nested lists of objects naming a title and a page.

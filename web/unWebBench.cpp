@@ -134,11 +134,7 @@ EMSCRIPTEN_KEEPALIVE void trv_press_switch(const char* name, int button) {
 
 // What the window does once every mouse button is up: a key still shown pressed, whose release
 // a modal box swallowed, comes up without acting.
-EMSCRIPTEN_KEEPALIVE void trv_release_stray_keys() {
-    for (const TElementPlace& place : kMainLayout)
-        if (place.kind == TElementKind::Key && gPanel->at(place.name).tag != 0)
-            gPanel->SetTag(place.name, 0);
-}
+EMSCRIPTEN_KEEPALIVE void trv_release_stray_keys() { ReleaseStrayKeys(*gPanel); }
 
 // The events since the last call, oldest first, and clears them: kind, name or text, value,
 // and for a repaint or a show the picture the element now shows.

@@ -327,7 +327,7 @@ test('Help opens the manual inside the page, with its contents, all offline', as
     await frame.locator('h1').waitFor();
     assert.equal(await frame.locator('h1').textContent(), 'Стенд Trevalon');
     const contents = await page.locator('#manual-contents a').allTextContents();
-    assert.ok(contents.includes('Русско-английский словарь'), contents.join());
+    assert.ok(contents.includes('Словарь терминов'), contents.join());
     // From the contents list, and by a link on a page.
     await page.locator('#manual-contents a', { hasText: 'Синдромы кодов Хэмминга' }).click();
     await frame.locator('h1', { hasText: 'Синдромы' }).waitFor();

@@ -22,8 +22,10 @@
 
 namespace {
 
+// At zlib's highest compression: the web page carries these files, and every byte of it is read
+// before the bench starts.
 bool Save(const QImage& image, const QString& path) {
-    if (image.save(path)) return true;
+    if (image.save(path, "PNG", 0)) return true;
     std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
     return false;
 }
@@ -120,7 +122,9 @@ int main(int argc, char** argv) {
         const QString folder = QStringLiteral("x%1").arg(scale);
         out.mkpath(folder);
         for (const QString& name : PictureNames())
-            ok &= Save(RenderPicture(name, scale), out.filePath(folder + u'/' + name + ".png"));
+            // Every picture covers its element whole: no alpha channel to store.
+            ok &= Save(RenderPicture(name, scale).convertToFormat(QImage::Format_RGB32),
+                       out.filePath(folder + u'/' + name + ".png"));
         if (!picturesOnly)
             ok &=
                 Save(ContactSheet(scale), out.filePath(QStringLiteral("sheet-x%1.png").arg(scale)));
