@@ -3,4 +3,6 @@
 TTrevalonProgram::TTrevalonProgram(int& argc, char** argv)
     : application_(argc, argv), about_(frmTrevalon_) {
     QApplication::setWindowIcon(ProgramIcon());
+    // Wayland shows a window with the icon and name of the desktop entry of this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral(TREVALON_APP_ID));
 }
