@@ -66,7 +66,8 @@ QFont ScriptFont(const QFont& font) {
     return small;
 }
 
-// Where "+" has its middle: the maths axis, on which "⊕" is centred.
+// Where "+" has its middle: the maths axis, on which "⊕" is centred. Asked only where a line
+// has one: asking loads the font, and the script font of most plates is never used.
 qreal PlusAxis(const QFontMetricsF& metrics) {
     return metrics.boundingRect(QChar(u'+')).center().y();
 }
@@ -80,9 +81,7 @@ TRichFont::TRichFont(const QFont& lineFont)
       scriptMetrics(script),
       em(font.pixelSize()),
       // The bar sits a little above the capitals so it clears primes and ascenders alike.
-      barHeight(metrics.capHeight() + 0.16 * font.pixelSize()),
-      plusAxis(PlusAxis(metrics)),
-      scriptPlusAxis(PlusAxis(scriptMetrics)) {}
+      barHeight(metrics.capHeight() + 0.16 * font.pixelSize()) {}
 
 TRichLine::TRichLine(const QString& markup, const TRichFont& font)
     : font_(&font), markup_(markup), runs_(Runs(markup)) {
@@ -113,7 +112,7 @@ void TRichLine::Draw(QPainter& painter, QPointF origin) const {
             // A circle with a cross, centred on the maths axis like "+".
             const qreal r = kOplusDiameter * (onLine ? f.font : f.script).pixelSize() / 2;
             const QPointF c(at.x() + run.width / 2,
-                            at.y() + (onLine ? f.plusAxis : f.scriptPlusAxis));
+                            at.y() + PlusAxis(onLine ? f.metrics : f.scriptMetrics));
             painter.setPen(QPen(ink, stroke));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(c, r, r);
@@ -151,7 +150,7 @@ QRectF TRichLine::InkBox(QPointF origin) const {
         const bool onLine = run.level == 0;
         QRectF ink;
         if (run.oplus) {
-            const qreal axis = onLine ? f.plusAxis : f.scriptPlusAxis;
+            const qreal axis = PlusAxis(onLine ? f.metrics : f.scriptMetrics);
             const qreal r = kOplusDiameter * (onLine ? f.font : f.script).pixelSize() / 2;
             ink = QRectF(run.width / 2 - r, axis - r, 2 * r, 2 * r);
         } else {

@@ -25,8 +25,7 @@ struct TRichFont {
     QFont font, script;
     QFontMetricsF metrics, scriptMetrics;
     qreal em;
-    qreal barHeight;                 // over the baseline
-    qreal plusAxis, scriptPlusAxis;  // middle of "+" under the baseline, negative
+    qreal barHeight;  // over the baseline
 };
 
 // A formula line parsed and measured once: drawing it and asking its width or its ink measure
