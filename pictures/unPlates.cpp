@@ -9,24 +9,35 @@
 
 namespace {
 
-constexpr qreal kPlateRadius = 7;
-constexpr int kCaptionSize = 12;  // bold capitals along a plate's edge
-constexpr int kFormulaSize = 11;  // the small serif print of rules and work sheets
-constexpr qreal kIndent = 14;     // of a line that continues the one above
+constexpr qreal kPlateRadius = 8;  // of the outline's outer edge
+constexpr int kCaptionSize = 12;   // bold capitals along a plate's edge
+constexpr int kFormulaSize = 11;   // the small serif print of rules and work sheets
+constexpr qreal kIndent = 14;      // of a line that continues the one above
+
+// A rounded shape in `fill` with a black outline two pixels wide along its edge (`radius` at its
+// corners), and a faint light line just inside the outline that gives it its thickness. Each
+// line is filled between its two edges: filling costs a fraction of what stroking the same line
+// does, most of all at 200 %.
+void DrawOutlined(QPainter& painter, const QRectF& edge, qreal radius, const QColor& fill,
+                  int lightAlpha) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(edge, radius, radius);
+    const QRectF inside = edge.adjusted(2, 2, -2, -2);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(inside, radius - 2, radius - 2);
+    QPainterPath light;
+    light.addRoundedRect(inside, radius - 2, radius - 2);
+    light.addRoundedRect(inside.adjusted(1, 1, -1, -1), radius - 3, radius - 3);
+    painter.fillPath(light, QColor(255, 255, 255, lightAlpha));
+}
 
 // A rounded plate in the plate colour with a black outline, its corners outside the outline in
 // the panel's grey-blue, as the plates sit on the panels of the background.
 void DrawPlate(QPainter& painter, QSizeF size) {
     const QRectF box(QPointF(0, 0), size);
     painter.fillRect(box, kPanelColour);
-    painter.setPen(QPen(Qt::black, 2));
-    painter.setBrush(kPlateColour);
-    painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), kPlateRadius, kPlateRadius);
-    // A faint light line just inside the outline gives the plate its thickness.
-    painter.setPen(QPen(QColor(255, 255, 255, 110), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box.adjusted(2.5, 2.5, -2.5, -2.5), kPlateRadius - 1.5,
-                            kPlateRadius - 1.5);
+    DrawOutlined(painter, box, kPlateRadius, kPlateColour, 110);
 }
 
 void NoteInk(QPainter& painter, const QRectF& box) {
@@ -166,14 +177,8 @@ void PrintSyndromeRule(QPainter& painter, int number) {
 void DrawBackground(QPainter& painter) {
     painter.fillRect(QRect(0, 0, 714, 524), kFrameColour);
     // The panels cover x 4..709 and y 4..209 and 214..519, outline included.
-    for (const QRectF panel : {QRectF(4, 4, 706, 206), QRectF(4, 214, 706, 306)}) {
-        painter.setPen(QPen(Qt::black, 2));
-        painter.setBrush(kPanelColour);
-        painter.drawRoundedRect(panel.adjusted(1, 1, -1, -1), 12, 12);
-        painter.setPen(QPen(QColor(255, 255, 255, 70), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(panel.adjusted(2.5, 2.5, -2.5, -2.5), 10.5, 10.5);
-    }
+    for (const QRectF panel : {QRectF(4, 4, 706, 206), QRectF(4, 214, 706, 306)})
+        DrawOutlined(painter, panel, 13, kPanelColour, 70);
 }
 
 void DrawUpperPlate(QPainter& painter, int number) {
