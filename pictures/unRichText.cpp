@@ -103,6 +103,9 @@ void TRichLine::Draw(QPainter& painter, QPointF origin) const {
     const qreal em = f.em;
     const QColor ink = painter.pen().color();
     const qreal stroke = qMax(0.8, em * 0.065);
+    // The painter keeps the line's font: each font set anew costs the font database a look-up
+    // at the next print, and the lines of a plate mostly share theirs.
+    if (painter.font() != f.font) painter.setFont(f.font);
 
     painter.save();
     for (const TRun& run : runs_) {
@@ -121,7 +124,6 @@ void TRichLine::Draw(QPainter& painter, QPointF origin) const {
             continue;
         }
         painter.setPen(ink);
-        // Set only when it changes: each new font costs the font database a look-up.
         const QFont& font = onLine ? f.font : f.script;
         if (painter.font() != font) painter.setFont(font);
         painter.drawText(at, run.text);

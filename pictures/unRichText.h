@@ -36,7 +36,8 @@ public:
 
     QString Markup() const { return markup_; }
     qreal Width() const { return width_; }
-    // With the baseline starting at `origin`.
+    // With the baseline starting at `origin`, in the pen's colour; the painter is left with the
+    // line's font.
     void Draw(QPainter& painter, QPointF origin) const;
     QRectF InkBox(QPointF origin) const;
 
