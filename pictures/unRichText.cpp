@@ -89,6 +89,10 @@ TRichLine::TRichLine(const QString& markup, const TRichFont& font)
     for (TRun& run : runs_) {
         if (run.oplus)
             run.width = kOplusAdvance * em * (run.level == 0 ? 1.0 : kScriptScale);
+        else if (run.text.size() == 1)
+            // One character is measured without shaping, which most cells of a work sheet are.
+            run.width = (run.level == 0 ? font.metrics : font.scriptMetrics)
+                            .horizontalAdvance(run.text.front());
         else
             run.width =
                 (run.level == 0 ? font.metrics : font.scriptMetrics).horizontalAdvance(run.text);
