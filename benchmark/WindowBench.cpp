@@ -65,6 +65,8 @@ TProbeReport RunProbeProcess(const QString& name, int scalePercent) {
     TProbeReport report;
     const auto start = TClock::now();
     probe.start();
+    if (!probe.waitForStarted(kTimeoutMs))
+        qFatal("the %s probe did not start: %s", qPrintable(name), qPrintable(probe.errorString()));
     const auto readLines = [&] {
         while (probe.canReadLine())
             Read(report, probe.readLine(),
@@ -122,7 +124,10 @@ void FirstVisits(benchmark::State& state, int scalePercent) {
     double worst = 0;
     for (const auto& [pair, times] : byPair) {
         medians.push_back(Median(times));
-        if (medians.back() > worst) worst = medians.back(), slowest = pair;
+        if (medians.back() > worst) {
+            worst = medians.back();
+            slowest = pair;
+        }
     }
     state.counters["median_ms"] = Median(medians) / 1000;
     state.counters["slowest_ms"] = worst / 1000;
