@@ -1,349 +1,204 @@
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <QApplication>
-#include <QFile>
-#include <QLabel>
-#include <QPainter>
-#include <QTest>
-#include <QWindow>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <algorithm>
 #include <chrono>
-#include <memory>
-#include <set>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "BenchProbe.h"
-#include "FFPBox.h"
-#include "unAbout.h"
-#include "unLayout.h"
-#include "unPictures.h"
-#include "unProgram.h"
-#include "unTrevalon.h"
+#include "Benchmarks.h"
 
-extern char** environ;
+// The measures on the real window, each taken in probes: processes of their own, at 100 % or
+// with QT_SCALE_FACTOR=2 at 200 %. The figures are in the counters; the time column is the
+// mean over the iterations of what each benchmark says it times.
 
 namespace {
 
 using TClock = std::chrono::steady_clock;
 
-double Micro(TClock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+constexpr int kTimeoutMs = 120'000;
 
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2),
-                     values.end());
-    return values[values.size() / 2];
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
 }
 
-// A plain QWidget of the bench's size: the floor under any window that answers a click by
-// painting itself.
-std::unique_ptr<QWidget> ShowBareWindow() {
-    auto bare = std::make_unique<QWidget>();
-    bare->setFixedSize(kClientWidth, kClientHeight);
-    bare->show();
-    if (!QTest::qWaitForWindowExposed(bare.get())) qFatal("the bare window was not exposed");
-    QCoreApplication::processEvents();
-    return bare;
-}
-
-// One click and every repaint it causes, also those that showing an element leaves for the
-// next pass of the event loop.
-void ClickAndSettle(QWindow* window, Qt::MouseButton button, QPoint at) {
-    QTest::mouseClick(window, button, {}, at);
-    QCoreApplication::processEvents();
-}
-
-// The plain widget clicked the same way and repainted whole.
-double BareClick(QWidget& bare, Qt::MouseButton button) {
-    const auto start = TClock::now();
-    QTest::mouseClick(bare.windowHandle(), button, {}, bare.rect().center());
-    bare.repaint();
-    QCoreApplication::processEvents();
-    return Micro(TClock::now() - start);
-}
-
-struct TBench {
-    std::unique_ptr<TfrmTrevalon> main;
-    std::unique_ptr<TAboutLink> about;
-
-    TBench() {
-        main = std::make_unique<TfrmTrevalon>();
-        about = std::make_unique<TAboutLink>(*main);
-        main->show();
-        if (!QTest::qWaitForWindowExposed(main.get())) qFatal("the bench window was not exposed");
-        QCoreApplication::processEvents();
-    }
-    QPoint Centre(std::string_view name) const { return main->Element(name)->geometry().center(); }
-    void Click(std::string_view name, Qt::MouseButton button = Qt::LeftButton) {
-        ClickAndSettle(main->windowHandle(), button, Centre(name));
-    }
-    void TurnTo(int codeType, int mode) {
-        while (main->Tag("S41") < codeType) Click("S41");
-        while (main->Tag("S41") > codeType) Click("S41", Qt::RightButton);
-        while (main->Tag("S42") < mode) Click("S42");
-        while (main->Tag("S42") > mode) Click("S42", Qt::RightButton);
-    }
+struct TProbeReport {
+    double frameMs = 0;  // from starting the process to its first complete frame
+    std::optional<double> peakMiB;
+    std::vector<double> clicksUs;
+    std::map<QString, double> visitsUs;  // by pair, "C,M"
 };
 
-// Clicks on the switches that visit all 21 pairs and come back to (1, 1).
-std::vector<std::pair<std::string_view, Qt::MouseButton>> SwitchTour() {
-    std::vector<std::pair<std::string_view, Qt::MouseButton>> tour;
-    for (int mode = 1; mode <= 3; ++mode) {
-        for (int i = 0; i < 6; ++i) tour.emplace_back("S41", Qt::LeftButton);
-        for (int i = 0; i < 6; ++i) tour.emplace_back("S41", Qt::RightButton);
-        tour.emplace_back("S42", mode < 3 ? Qt::LeftButton : Qt::RightButton);
-    }
-    tour.emplace_back("S42", Qt::RightButton);
-    return tour;
+void Read(TProbeReport& report, const QByteArray& line, double sinceStartMs) {
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    const QByteArray& what = words[0];
+    if (what == "frame") report.frameMs = sinceStartMs;
+    if (what == "click" && words.size() == 2) report.clicksUs.push_back(words[1].toDouble());
+    if (what == "visit" && words.size() == 3)
+        report.visitsUs[QString::fromLatin1(words[1])] = words[2].toDouble();
+    if (what == "peak" && words.size() == 2 && words[1] != "-")
+        report.peakMiB = words[1].toDouble() / 1024;
 }
 
-void Report(benchmark::State& state, std::vector<double>& times, std::vector<double>& bare) {
-    const double median = Median(times), bareMedian = Median(bare);
+// Starts this program again as the probe `name` at `scalePercent` and reads what it says until
+// it ends. The time to its first frame is taken here, from before the process is started.
+TProbeReport RunProbeProcess(const QString& name, int scalePercent) {
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    if (scalePercent != 100)
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"),
+                           QString::number(scalePercent / 100.0));
+    probe.setProcessEnvironment(environment);
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.setProgram(QCoreApplication::applicationFilePath());
+    probe.setArguments({probe::kOption + name});
+
+    TProbeReport report;
+    const auto start = TClock::now();
+    probe.start();
+    if (!probe.waitForStarted(kTimeoutMs))
+        qFatal("the %s probe did not start: %s", qPrintable(name), qPrintable(probe.errorString()));
+    const auto readLines = [&] {
+        while (probe.canReadLine())
+            Read(report, probe.readLine(),
+                 std::chrono::duration<double, std::milli>(TClock::now() - start).count());
+    };
+    while (probe.waitForReadyRead(kTimeoutMs)) readLines();
+    probe.waitForFinished(kTimeoutMs);
+    readLines();
+    if (probe.state() != QProcess::NotRunning) {
+        probe.kill();
+        probe.waitForFinished();
+        qFatal("the %s probe did not end", qPrintable(name));
+    }
+    if (probe.exitStatus() != QProcess::NormalExit || probe.exitCode() != 0)
+        qFatal("the %s probe failed: %s", qPrintable(name), qPrintable(probe.errorString()));
+    if (report.frameMs == 0) qFatal("the %s probe showed no frame", qPrintable(name));
+    return report;
+}
+
+std::string Goal(const char* goal, bool holds) {
+    return std::string("goal ") + goal + (holds ? ": holds" : ": missed");
+}
+
+// Clicks on a bench that has drawn all it shows: the median over every click of the probes.
+void Clicks(benchmark::State& state, const QString& probeName, int scalePercent) {
+    std::vector<double> all;
+    for (auto _ : state) {
+        const TProbeReport report = RunProbeProcess(probeName, scalePercent);
+        if (report.clicksUs.empty()) qFatal("the %s probe clicked nothing", qPrintable(probeName));
+        state.SetIterationTime(Median(report.clicksUs) / 1e6);
+        all.insert(all.end(), report.clicksUs.begin(), report.clicksUs.end());
+    }
+    const double median = Median(all);
     state.counters["median_us"] = median;
-    state.counters["bare_median_us"] = bareMedian;
-    state.counters["x_bare"] = bareMedian > 0 ? median / bareMedian : 0;
+    state.SetLabel(Goal("under 1 ms", median < 1000));
 }
 
-// A switch click: the switch turns, the bench is laid out afresh and every element it touches
-// is repainted.
-void SwitchClick(benchmark::State& state) {
-    TBench bench;
-    const auto bare = ShowBareWindow();
-    const auto tour = SwitchTour();
-    std::vector<double> times, bareTimes;
-    std::size_t step = 0;
+// The first visit of each of the 20 pairs after the first, each in a fresh process, so that
+// the pictures are drawn then. Each pair's figure is its median over the processes.
+void FirstVisits(benchmark::State& state, int scalePercent) {
+    std::map<QString, std::vector<double>> byPair;
     for (auto _ : state) {
-        const auto& [knob, button] = tour[step++ % tour.size()];
-        const auto start = TClock::now();
-        bench.Click(knob, button);
-        const double us = Micro(TClock::now() - start);
-        state.SetIterationTime(us / 1e6);
-        times.push_back(us);
-        bareTimes.push_back(BareClick(*bare, button));
-    }
-    Report(state, times, bareTimes);
-}
-
-// A key click: the key goes down, the experiment runs and lights its lamps and display, and the
-// key comes up.
-void KeyClick(benchmark::State& state, int codeType, int mode, std::vector<std::string_view> keys) {
-    TBench bench;
-    bench.TurnTo(codeType, mode);
-    const auto bare = ShowBareWindow();
-    std::vector<double> times, bareTimes;
-    std::size_t step = 0;
-    for (auto _ : state) {
-        const std::string_view key = keys[step++ % keys.size()];
-        const auto start = TClock::now();
-        bench.Click(key);
-        const double us = Micro(TClock::now() - start);
-        state.SetIterationTime(us / 1e6);
-        times.push_back(us);
-        bareTimes.push_back(BareClick(*bare, Qt::LeftButton));
-    }
-    Report(state, times, bareTimes);
-}
-
-// ---- Start-up and memory, each in a process of its own ----
-
-struct TProbeRun {
-    double toFrameUs = 0;
-    long peakRssKib = 0;
-};
-
-// Starts this program again as a probe and waits for it: the time from the start to the
-// probe's first complete frame, and the probe's peak resident memory over its whole run as the
-// probe itself reads it (a spawned child's rusage would count the parent's memory too).
-TProbeRun RunProbe(const char* kind) {
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) qFatal("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    std::string self = "/proc/self/exe", probe = std::string("--probe=") + kind;
-    char* argv[] = {self.data(), probe.data(), nullptr};
-    pid_t pid = 0;
-    const auto start = TClock::now();
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv, environ) != 0) qFatal("spawn");
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    TProbeRun run;
-    char c = 0;
-    std::string line;
-    while (read(pipeFds[0], &c, 1) == 1) {
-        if (c != '\n') {
-            line += c;
-            continue;
+        const TProbeReport report = RunProbeProcess(probe::kFirstVisits, scalePercent);
+        if (report.visitsUs.size() != 20)
+            qFatal("the first-visit probe saw %zu new pairs, not 20", report.visitsUs.size());
+        std::vector<double> visits;
+        for (const auto& [pair, us] : report.visitsUs) {
+            byPair[pair].push_back(us);
+            visits.push_back(us);
         }
-        if (line == "frame") run.toFrameUs = Micro(TClock::now() - start);
-        if (line.starts_with("peak ")) run.peakRssKib = std::stol(line.substr(5));
-        line.clear();
+        state.SetIterationTime(Median(visits) / 1e6);
     }
-    close(pipeFds[0]);
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        qFatal("the %s probe failed", kind);
-    if (run.toFrameUs == 0 || run.peakRssKib == 0) qFatal("the %s probe did not report", kind);
-    return run;
+    std::vector<double> medians;
+    QString slowest;
+    double worst = 0;
+    for (const auto& [pair, times] : byPair) {
+        medians.push_back(Median(times));
+        if (medians.back() > worst) {
+            worst = medians.back();
+            slowest = pair;
+        }
+    }
+    state.counters["median_ms"] = Median(medians) / 1000;
+    state.counters["slowest_ms"] = worst / 1000;
+    state.SetLabel("slowest (" + slowest.toStdString() + "), " +
+                   Goal("under 16 ms", worst < 16'000));
 }
 
-// Besides the plain window, a plain window with one line of text in a label: what showing any
-// text at all costs (the font database, shaping and glyphs), to read the bench's figure against.
-void StartUp(benchmark::State& state) {
-    std::vector<double> times, bareTimes, textTimes;
+// From starting the process to the first complete frame: the bench as the program starts it,
+// and beside it a plain window of the same size with one line of text in a label, started in
+// turn so that both meet the same load.
+void StartUp(benchmark::State& state, int scalePercent) {
+    std::vector<double> bench, label;
     for (auto _ : state) {
-        const TProbeRun bench = RunProbe("bench");
-        const TProbeRun bare = RunProbe("bare");
-        const TProbeRun text = RunProbe("text");
-        state.SetIterationTime(bench.toFrameUs / 1e6);
-        times.push_back(bench.toFrameUs);
-        bareTimes.push_back(bare.toFrameUs);
-        textTimes.push_back(text.toFrameUs);
+        bench.push_back(RunProbeProcess(probe::kBenchStart, scalePercent).frameMs);
+        label.push_back(RunProbeProcess(probe::kLabelStart, scalePercent).frameMs);
+        state.SetIterationTime(bench.back() / 1e3);
     }
-    Report(state, times, bareTimes);
-    const double text = Median(textTimes);
-    state.counters["text_median_us"] = text;
-    state.counters["x_text"] = text > 0 ? Median(times) / text : 0;
+    const double ratio = Median(bench) / Median(label);
+    state.counters["bench_ms"] = Median(bench);
+    state.counters["label_ms"] = Median(label);
+    state.counters["x_label"] = ratio;
+    if (scalePercent == 100) state.SetLabel(Goal("under 1.3 x label", ratio < 1.3));
 }
 
-void PeakMemory(benchmark::State& state) {
-    std::vector<double> peaks, barePeaks, textPeaks;
+// The peak resident memory of a session that visits every pair and clicks a key in each,
+// beside the window with one label clicked as often. The time column is the bench's session.
+void PeakMemory(benchmark::State& state, int scalePercent) {
+    std::vector<double> bench, label;
     for (auto _ : state) {
-        const TProbeRun bench = RunProbe("bench");
-        const TProbeRun bare = RunProbe("bare");
-        const TProbeRun text = RunProbe("text");
-        state.SetIterationTime(bench.toFrameUs / 1e6);
-        peaks.push_back(double(bench.peakRssKib));
-        barePeaks.push_back(double(bare.peakRssKib));
-        textPeaks.push_back(double(text.peakRssKib));
+        const auto start = TClock::now();
+        const TProbeReport report = RunProbeProcess(probe::kBenchSession, scalePercent);
+        state.SetIterationTime(std::chrono::duration<double>(TClock::now() - start).count());
+        const TProbeReport labelReport = RunProbeProcess(probe::kLabelSession, scalePercent);
+        if (report.peakMiB && labelReport.peakMiB) {
+            bench.push_back(*report.peakMiB);
+            label.push_back(*labelReport.peakMiB);
+        }
     }
-    const double peak = Median(peaks), barePeak = Median(barePeaks);
-    state.counters["peak_rss_mib"] = peak / 1024;
-    state.counters["bare_peak_rss_mib"] = barePeak / 1024;
-    state.counters["x_bare"] = barePeak > 0 ? peak / barePeak : 0;
-    state.counters["text_peak_rss_mib"] = Median(textPeaks) / 1024;
+    if (bench.empty()) {
+        state.SetLabel("not measured: this system does not tell a process's peak memory");
+        return;
+    }
+    const double ratio = Median(bench) / Median(label);
+    state.counters["bench_mib"] = Median(bench);
+    state.counters["label_mib"] = Median(label);
+    state.counters["x_label"] = ratio;
+    if (scalePercent == 100) state.SetLabel(Goal("under 1.3 x label", ratio < 1.3));
 }
 
-// Notes the first paint of every widget of a window.
-class TFrameWatch : public QObject {
-public:
-    explicit TFrameWatch(QWidget& window) : window_(window) { qApp->installEventFilter(this); }
-    ~TFrameWatch() override { qApp->removeEventFilter(this); }
-
-    // Every shown widget on the window has been painted at least once; a window without any
-    // has been painted itself. (Where opaque children cover it whole, Qt paints no window.)
-    bool Complete() const {
-        const auto children = window_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        if (children.isEmpty()) return painted_.count(&window_) != 0;
-        return std::all_of(children.begin(), children.end(),
-                           [this](QWidget* w) { return !w->isVisible() || painted_.count(w); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted_.insert(watched);
-        return false;
-    }
-
-private:
-    QWidget& window_;
-    std::set<const QObject*> painted_;
-};
-
-// The peak resident memory of this process so far.
-void ReportPeak() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) qFatal("no /proc/self/status");
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            std::printf("peak %s\n", line.mid(6).trimmed().split(' ').value(0).constData());
-    std::fflush(stdout);
-}
-
-void WaitForFrame(const TFrameWatch& watch) {
-    const auto deadline = TClock::now() + std::chrono::seconds(20);
-    while (!watch.Complete()) {
-        if (TClock::now() > deadline) qFatal("no complete frame");
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    std::fputs("frame\n", stdout);
-    std::fflush(stdout);
+template <typename Function>
+void Register(const std::string& name, int scalePercent, int iterations, benchmark::TimeUnit unit,
+              Function measure) {
+    benchmark::RegisterBenchmark(
+        ("Window/" + name + "/" + std::to_string(scalePercent) + "%").c_str(),
+        [measure, scalePercent](benchmark::State& state) { measure(state, scalePercent); })
+        ->UseManualTime()
+        ->Unit(unit)
+        ->Iterations(iterations);
 }
 
 }  // namespace
 
-// As the program starts, the main window shown. After the first frame it visits every pair and
-// presses a key in each, so its peak memory is that of a session that has drawn every picture.
-int RunBenchProbe(int argc, char** argv) {
-    TTrevalonProgram program(argc, argv);
-    TfrmTrevalon& frmTrevalon = program.MainWindow();
-    {
-        TFrameWatch watch(frmTrevalon);
-        frmTrevalon.show();
-        WaitForFrame(watch);
+void RegisterWindowBenchmarks() {
+    for (int scale : {100, 200}) {
+        Register("SwitchClick", scale, 3, benchmark::kMicrosecond,
+                 [](benchmark::State& s, int p) { Clicks(s, probe::kSwitchClicks, p); });
+        Register("KeyClick", scale, 3, benchmark::kMicrosecond,
+                 [](benchmark::State& s, int p) { Clicks(s, probe::kKeyClicks, p); });
     }
-    QWindow* window = frmTrevalon.windowHandle();
-    for (const auto& [knob, button] : SwitchTour()) {
-        ClickAndSettle(window, button, frmTrevalon.Element(knob)->geometry().center());
-        // A key that no code refuses: the constant-weight code would refuse a third one.
-        const char* key = frmTrevalon.Tag("S41") == 5 ? "K215" : "K211";
-        ClickAndSettle(window, Qt::LeftButton, frmTrevalon.Element(key)->geometry().center());
-    }
-    ReportPeak();
-    return 0;
+    Register("FirstVisit", 200, 5, benchmark::kMillisecond, FirstVisits);
+    for (int scale : {100, 200}) Register("StartUp", scale, 30, benchmark::kMillisecond, StartUp);
+    for (int scale : {100, 200})
+        Register("PeakMemory", scale, 3, benchmark::kMillisecond, PeakMemory);
 }
-
-// A plain QWidget of the same size, shown, then clicked and repainted as often; with `withText`
-// it also shows one line in a label.
-int RunBareProbe(int argc, char** argv, bool withText) {
-    QApplication application(argc, argv);
-    QWidget bare;
-    bare.setFixedSize(kClientWidth, kClientHeight);
-    if (withText) {
-        auto* label = new QLabel(QStringLiteral("Перв. код : 000"), &bare);
-        label->move(484, 234);
-    }
-    {
-        TFrameWatch watch(bare);
-        bare.show();
-        WaitForFrame(watch);
-    }
-    for (std::size_t i = 0; i < 2 * SwitchTour().size(); ++i) BareClick(bare, Qt::LeftButton);
-    ReportPeak();
-    return 0;
-}
-
-const bool kWindowBenchmarks = [] {
-    benchmark::RegisterBenchmark("Window/SwitchClick", SwitchClick)
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond)
-        ->Iterations(420);
-    benchmark::RegisterBenchmark("Window/KeyClick/ParityCorrective",
-                                 [](benchmark::State& s) {
-                                     KeyClick(s, 1, 1, {"K211", "K212", "K213"});
-                                 })
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond)
-        ->Iterations(300);
-    benchmark::RegisterBenchmark("Window/KeyClick/SystematicHammingSyndrome",
-                                 [](benchmark::State& s) {
-                                     KeyClick(s, 7, 3, {"K211", "K224", "K227", "K214"});
-                                 })
-        ->UseManualTime()
-        ->Unit(benchmark::kMicrosecond)
-        ->Iterations(300);
-    benchmark::RegisterBenchmark("Window/StartUpToFirstFrame", StartUp)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(30);
-    benchmark::RegisterBenchmark("Window/PeakMemory", PeakMemory)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
-    return true;
-}();

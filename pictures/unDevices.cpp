@@ -179,9 +179,13 @@ void DrawSwitchFace(QPainter& painter, int switchNumber) {
     paper.setColorAt(0, Grey(255));
     paper.setColorAt(0.85, Grey(250));
     paper.setColorAt(1, Grey(232));
-    painter.setPen(QPen(Qt::black, 1.5));
+    // Its black rim, 1.5 wide on the dial's edge, is a black disc under a smaller paper one:
+    // the same pixels as stroking the edge, for a fraction of the work.
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawEllipse(c, kDialRadius + 0.75, kDialRadius + 0.75);
     painter.setBrush(paper);
-    painter.drawEllipse(c, kDialRadius, kDialRadius);
+    painter.drawEllipse(c, kDialRadius - 0.75, kDialRadius - 0.75);
 
     // The scale: an arc from the first position to the last, a tick at each, and the digits.
     const qreal first = dial.digitAngles.first(), last = dial.digitAngles.last();

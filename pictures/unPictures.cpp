@@ -272,6 +272,10 @@ QFont PanelFont(TPanelFont family, int pixelSize, bool bold) {
     font.setBold(bold);
     // Only the built-in faces: never borrow glyphs from whatever the user's machine has.
     font.setStyleStrategy(QFont::NoFontMerging);
+    // Outlines as designed, as Qt prints them at any scale above 100 % anyway: the plates look
+    // alike at every scale and whatever hinting the desktop asks for, and a glyph drawn
+    // unhinted costs a fraction of a hinted one.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 

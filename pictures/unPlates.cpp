@@ -9,24 +9,35 @@
 
 namespace {
 
-constexpr qreal kPlateRadius = 7;
-constexpr int kCaptionSize = 12;  // bold capitals along a plate's edge
-constexpr int kFormulaSize = 11;  // the small serif print of rules and work sheets
-constexpr qreal kIndent = 14;     // of a line that continues the one above
+constexpr qreal kPlateRadius = 8;  // of the outline's outer edge
+constexpr int kCaptionSize = 12;   // bold capitals along a plate's edge
+constexpr int kFormulaSize = 11;   // the small serif print of rules and work sheets
+constexpr qreal kIndent = 14;      // of a line that continues the one above
+
+// A rounded shape in `fill` with a black outline two pixels wide along its edge (`radius` at its
+// corners), and a faint light line just inside the outline that gives it its thickness. Each
+// line is filled between its two edges: filling costs a fraction of what stroking the same line
+// does, most of all at 200 %.
+void DrawOutlined(QPainter& painter, const QRectF& edge, qreal radius, const QColor& fill,
+                  int lightAlpha) {
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(edge, radius, radius);
+    const QRectF inside = edge.adjusted(2, 2, -2, -2);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(inside, radius - 2, radius - 2);
+    QPainterPath light;
+    light.addRoundedRect(inside, radius - 2, radius - 2);
+    light.addRoundedRect(inside.adjusted(1, 1, -1, -1), radius - 3, radius - 3);
+    painter.fillPath(light, QColor(255, 255, 255, lightAlpha));
+}
 
 // A rounded plate in the plate colour with a black outline, its corners outside the outline in
 // the panel's grey-blue, as the plates sit on the panels of the background.
 void DrawPlate(QPainter& painter, QSizeF size) {
     const QRectF box(QPointF(0, 0), size);
     painter.fillRect(box, kPanelColour);
-    painter.setPen(QPen(Qt::black, 2));
-    painter.setBrush(kPlateColour);
-    painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), kPlateRadius, kPlateRadius);
-    // A faint light line just inside the outline gives the plate its thickness.
-    painter.setPen(QPen(QColor(255, 255, 255, 110), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box.adjusted(2.5, 2.5, -2.5, -2.5), kPlateRadius - 1.5,
-                            kPlateRadius - 1.5);
+    DrawOutlined(painter, box, kPlateRadius, kPlateColour, 110);
 }
 
 void NoteInk(QPainter& painter, const QRectF& box) {
@@ -57,14 +68,14 @@ void PrintCentred(QPainter& painter, const QRectF& box, const QString& text, con
     }
 }
 
-void PrintFormula(QPainter& painter, QPointF origin, const QString& markup, const QFont& font) {
+void PrintFormula(QPainter& painter, QPointF origin, const TRichLine& line) {
     painter.setPen(Qt::black);
-    DrawRichText(painter, origin, markup, font);
-    if (TextProbeActive()) NoteInk(painter, RichTextInkBox(origin, markup, font));
+    line.Draw(painter, origin);
+    if (TextProbeActive()) NoteInk(painter, line.InkBox(origin));
 }
 
 struct TFormulaPiece {
-    QString markup;
+    TRichLine line;
     qreal x = 0;
 };
 using TFormulaLine = QList<TFormulaPiece>;
@@ -72,7 +83,7 @@ using TFormulaLine = QList<TFormulaPiece>;
 // Lays out formula lines for a column `width` wide. A line starting with a tab is indented; a
 // "|" is a tab stop that the next lines starting with "|" align to; a line too wide is broken
 // at a blank, and a verdict ("S=0 – ...") continues under its text.
-QList<TFormulaLine> LayOutFormulas(const QStringList& lines, const QFont& font, qreal width) {
+QList<TFormulaLine> LayOutFormulas(const QStringList& lines, const TRichFont& font, qreal width) {
     QList<TFormulaLine> laidOut;
     qreal tabStop = 0;
     for (QString line : lines) {
@@ -87,47 +98,57 @@ QList<TFormulaLine> LayOutFormulas(const QStringList& lines, const QFont& font, 
             line.remove(0, 1);
             at = tabStop;
         } else if (stop > 0) {
-            pieces.append({line.left(stop), at});
-            at = tabStop = at + RichTextWidth(line.left(stop), font) + 0.5 * font.pixelSize();
+            const TRichLine head(line.left(stop), font);
+            pieces.append({head, at});
+            at = tabStop = at + head.Width() + 0.5 * font.font.pixelSize();
             line.remove(0, stop + 1);
         }
-        const qsizetype dash = line.indexOf(QStringLiteral("– "));
-        const qreal hang = at + (dash > 0 ? RichTextWidth(line.left(dash + 2), font) : kIndent);
-        while (at + RichTextWidth(line, font) > width) {
-            qsizetype cut = line.lastIndexOf(u' ');
-            while (cut > 0 && at + RichTextWidth(line.left(cut), font) > width)
-                cut = line.lastIndexOf(u' ', cut - 1);
-            if (cut <= 0) break;
-            pieces.append({line.left(cut), at});
-            laidOut.append(pieces);
-            pieces.clear();
-            line.remove(0, cut + 1);
-            at = hang;
+        TRichLine rest(line, font);
+        if (at + rest.Width() > width) {
+            const qsizetype dash = line.indexOf(QStringLiteral("– "));
+            const qreal hang =
+                at + (dash > 0 ? TRichLine(line.left(dash + 2), font).Width() : kIndent);
+            while (at + rest.Width() > width) {
+                qsizetype cut = line.lastIndexOf(u' ');
+                while (cut > 0 && at + TRichLine(line.left(cut), font).Width() > width)
+                    cut = line.lastIndexOf(u' ', cut - 1);
+                if (cut <= 0) break;
+                pieces.append({TRichLine(line.left(cut), font), at});
+                laidOut.append(pieces);
+                pieces.clear();
+                line.remove(0, cut + 1);
+                rest = TRichLine(line, font);
+                at = hang;
+            }
         }
-        pieces.append({line, at});
+        pieces.append({rest, at});
         laidOut.append(pieces);
     }
     return laidOut;
 }
 
-qreal FormulaBlockWidth(const QList<TFormulaLine>& lines, const QFont& font,
-                        const QFont& firstFont) {
+// The same pieces in another font, where they stay.
+TFormulaLine InFont(const TFormulaLine& line, const TRichFont& font) {
+    TFormulaLine pieces;
+    for (const TFormulaPiece& piece : line)
+        pieces.append({TRichLine(piece.line.Markup(), font), piece.x});
+    return pieces;
+}
+
+qreal FormulaBlockWidth(const QList<TFormulaLine>& lines) {
     qreal widest = 0;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        for (const TFormulaPiece& piece : lines[i])
-            widest = qMax(widest, piece.x + RichTextWidth(piece.markup, i == 0 ? firstFont : font));
+    for (const TFormulaLine& line : lines)
+        for (const TFormulaPiece& piece : line) widest = qMax(widest, piece.x + piece.line.Width());
     return widest;
 }
 
 // Formula lines from `topLeft` down, `lineHeight` apart.
 void PrintFormulaLines(QPainter& painter, QPointF topLeft, qreal lineHeight,
-                       const QList<TFormulaLine>& lines, const QFont& font,
-                       const QFont& firstFont) {
-    qreal baseline = topLeft.y() + QFontMetricsF(font).ascent();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        for (const TFormulaPiece& piece : lines[i])
-            PrintFormula(painter, QPointF(topLeft.x() + piece.x, baseline), piece.markup,
-                         i == 0 ? firstFont : font);
+                       const QList<TFormulaLine>& lines, const TRichFont& font) {
+    qreal baseline = topLeft.y() + font.metrics.ascent();
+    for (const TFormulaLine& line : lines) {
+        for (const TFormulaPiece& piece : line)
+            PrintFormula(painter, QPointF(topLeft.x() + piece.x, baseline), piece.line);
         baseline += lineHeight;
     }
 }
@@ -141,14 +162,14 @@ QString SymbolMarkup(const QString& symbol) {
 }
 
 void PrintSyndromeRule(QPainter& painter, int number) {
-    const QFont font = PanelFont(TPanelFont::Serif, kFormulaSize);
+    const TRichFont font(PanelFont(TPanelFont::Serif, kFormulaSize));
     const QRectF area(12, 8, 226 - 24, 116 - 16);
     const QList<TFormulaLine> lines = LayOutFormulas(SyndromeRuleLines(number), font, area.width());
-    const QFontMetricsF fm(font);
+    const QFontMetricsF& fm = font.metrics;
     const qreal lineHeight = qMin<qreal>(17, area.height() / lines.size());
     const qreal blockHeight = lineHeight * (lines.size() - 1) + fm.ascent() + fm.descent();
     const QPointF topLeft(area.left(), area.top() + (area.height() - blockHeight) / 2);
-    PrintFormulaLines(painter, topLeft, lineHeight, lines, font, font);
+    PrintFormulaLines(painter, topLeft, lineHeight, lines, font);
 }
 
 }  // namespace
@@ -156,14 +177,8 @@ void PrintSyndromeRule(QPainter& painter, int number) {
 void DrawBackground(QPainter& painter) {
     painter.fillRect(QRect(0, 0, 714, 524), kFrameColour);
     // The panels cover x 4..709 and y 4..209 and 214..519, outline included.
-    for (const QRectF panel : {QRectF(4, 4, 706, 206), QRectF(4, 214, 706, 306)}) {
-        painter.setPen(QPen(Qt::black, 2));
-        painter.setBrush(kPanelColour);
-        painter.drawRoundedRect(panel.adjusted(1, 1, -1, -1), 12, 12);
-        painter.setPen(QPen(QColor(255, 255, 255, 70), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(panel.adjusted(2.5, 2.5, -2.5, -2.5), 10.5, 10.5);
-    }
+    for (const QRectF panel : {QRectF(4, 4, 706, 206), QRectF(4, 214, 706, 306)})
+        DrawOutlined(painter, panel, 13, kPanelColour, 70);
 }
 
 void DrawUpperPlate(QPainter& painter, int number) {
@@ -187,14 +202,16 @@ void DrawLowerPlate(QPainter& painter, int number) {
 void DrawWorkSheet(QPainter& painter, int code) {
     DrawPlate(painter, {456, 186});
     const TWorkSheet sheet = WorkSheet(code);
-    const QFont cellFont = PanelFont(TPanelFont::Serif, kFormulaSize);
-    const QFont headFont = PanelFont(TPanelFont::Serif, kFormulaSize, true);
-    const QFontMetricsF cellMetrics(cellFont);
+    const TRichFont cellFont(PanelFont(TPanelFont::Serif, kFormulaSize));
+    const TRichFont headFont(PanelFont(TPanelFont::Serif, kFormulaSize, true));
+    const QFontMetricsF& cellMetrics = cellFont.metrics;
 
     // The table takes what the right-hand column leaves, within a readable cell width.
     constexpr int kMargin = 10, kNumberWidth = 46, kColumnGap = 16;
-    const QList<TFormulaLine> notes = LayOutFormulas(sheet.notes, cellFont, 456);
-    const qreal notesWidth = FormulaBlockWidth(notes, cellFont, headFont);
+    // Laid out in the cells' font; the first line, the kind of code, is printed bold.
+    QList<TFormulaLine> notes = LayOutFormulas(sheet.notes, cellFont, 456);
+    notes.first() = InFont(notes.first(), headFont);
+    const qreal notesWidth = FormulaBlockWidth(notes);
     const qsizetype k = sheet.infoSymbols.size();
     const qsizetype columns = 1 + k + sheet.codeSymbols.size();
     const int room = 456 - 2 * (kMargin + 2) - kColumnGap - qCeil(notesWidth) - kNumberWidth;
@@ -209,15 +226,16 @@ void DrawWorkSheet(QPainter& painter, int code) {
         return left + (c == 0 ? 0 : kNumberWidth + int(c - 1) * symbolWidth);
     };
     const auto columnWidth = [&](qsizetype c) { return c == 0 ? kNumberWidth : symbolWidth; };
+    const qreal capHeight = cellMetrics.capHeight();
     const auto cellBaseline = [&](int row) {
-        return top + row * rowHeight + (rowHeight + cellMetrics.capHeight()) / 2.0;
+        return top + row * rowHeight + (rowHeight + capHeight) / 2.0;
     };
     const auto printInCell = [&](qsizetype first, qsizetype span, int row, const QString& markup,
-                                 const QFont& font) {
-        const qreal width = RichTextWidth(markup, font);
+                                 const TRichFont& font) {
+        const TRichLine text(markup, font);
         const qreal x0 = columnLeft(first);
         const qreal x1 = columnLeft(first + span - 1) + columnWidth(first + span - 1);
-        PrintFormula(painter, QPointF((x0 + x1 - width) / 2, cellBaseline(row)), markup, font);
+        PrintFormula(painter, QPointF((x0 + x1 - text.Width()) / 2, cellBaseline(row)), text);
     };
 
     // Rules: thin cell lines; the frame, the line under the header and the borders between the
@@ -263,7 +281,7 @@ void DrawWorkSheet(QPainter& painter, int code) {
     const qreal free = 456 - kMargin - (left + tableWidth) - notesWidth;
     const qreal notesLeft = left + tableWidth + qMax<qreal>(kColumnGap, free / 2);
     PrintFormulaLines(painter, QPointF(notesLeft, (186 - blockHeight) / 2), lineHeight, notes,
-                      cellFont, headFont);
+                      cellFont);
 }
 
 void DrawSwitchBoard(QPainter& painter, int board) {

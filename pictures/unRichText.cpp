@@ -1,9 +1,6 @@
 #include "unRichText.h"
 
-#include <QFontMetricsF>
-#include <QList>
 #include <QPainter>
-#include <QPainterPath>
 
 namespace {
 
@@ -14,12 +11,7 @@ constexpr qreal kSupRise = 0.42;
 constexpr qreal kOplusAdvance = 0.74;
 constexpr qreal kOplusDiameter = 0.58;
 
-struct TRun {
-    QString text;
-    int level = 0;  // -1 subscript, 0 on the line, 1 superscript
-    int bar = 0;    // 0 or the number of the barred group the run belongs to
-    bool oplus = false;
-};
+using TRun = TRichLine::TRun;
 
 // The group after a markup sign: "{...}" (braces may nest) or one character. Moves `i` onto
 // the group's last character.
@@ -68,66 +60,66 @@ QList<TRun> Runs(const QString& markup) {
     return runs;
 }
 
-struct TPlacedRun {
-    const TRun* run;
-    qreal x, width, dy;  // dy: baseline shift, down positive
-};
-
 QFont ScriptFont(const QFont& font) {
     QFont small(font);
     small.setPixelSize(qMax(1, qRound(font.pixelSize() * kScriptScale)));
     return small;
 }
 
-QList<TPlacedRun> Place(const QList<TRun>& runs, const QFont& font, const QFont& small) {
-    const QFontMetricsF fm(font), sm(small);
-    const qreal em = font.pixelSize();
-    QList<TPlacedRun> placed;
-    qreal x = 0;
-    for (const TRun& run : runs) {
-        qreal width = 0;
-        if (run.oplus)
-            width = kOplusAdvance * em * (run.level == 0 ? 1.0 : kScriptScale);
-        else
-            width = (run.level == 0 ? fm : sm).horizontalAdvance(run.text);
-        const qreal dy = run.level < 0 ? kSubDrop * em : run.level > 0 ? -kSupRise * em : 0.0;
-        placed.append({&run, x, width, dy});
-        x += width;
-    }
-    return placed;
-}
-
-// The bar sits a little above the capitals so it clears primes and ascenders alike.
-qreal BarHeight(const QFont& font) {
-    return QFontMetricsF(font).capHeight() + 0.16 * font.pixelSize();
+// Where "+" has its middle: the maths axis, on which "⊕" is centred. Asked only where a line
+// has one: asking loads the font, and the script font of most plates is never used.
+qreal PlusAxis(const QFontMetricsF& metrics) {
+    return metrics.boundingRect(QChar(u'+')).center().y();
 }
 
 }  // namespace
 
-qreal RichTextWidth(const QString& markup, const QFont& font) {
-    const QList<TRun> runs = Runs(markup);
-    const QList<TPlacedRun> placed = Place(runs, font, ScriptFont(font));
-    return placed.isEmpty() ? 0.0 : placed.last().x + placed.last().width;
+TRichFont::TRichFont(const QFont& lineFont)
+    : font(lineFont),
+      script(ScriptFont(lineFont)),
+      metrics(font),
+      scriptMetrics(script),
+      em(font.pixelSize()),
+      // The bar sits a little above the capitals so it clears primes and ascenders alike.
+      barHeight(metrics.capHeight() + 0.16 * font.pixelSize()) {}
+
+TRichLine::TRichLine(const QString& markup, const TRichFont& font)
+    : font_(&font), markup_(markup), runs_(Runs(markup)) {
+    const qreal em = font.em;
+    for (TRun& run : runs_) {
+        if (run.oplus)
+            run.width = kOplusAdvance * em * (run.level == 0 ? 1.0 : kScriptScale);
+        else if (run.text.size() == 1)
+            // One character is measured without shaping, which most cells of a work sheet are.
+            run.width = (run.level == 0 ? font.metrics : font.scriptMetrics)
+                            .horizontalAdvance(run.text.front());
+        else
+            run.width =
+                (run.level == 0 ? font.metrics : font.scriptMetrics).horizontalAdvance(run.text);
+        run.dy = run.level < 0 ? kSubDrop * em : run.level > 0 ? -kSupRise * em : 0.0;
+        run.x = width_;
+        width_ += run.width;
+    }
 }
 
-void DrawRichText(QPainter& painter, QPointF origin, const QString& markup, const QFont& font) {
-    const QList<TRun> runs = Runs(markup);
-    const QFont small = ScriptFont(font);
-    const QList<TPlacedRun> placed = Place(runs, font, small);
-    const qreal em = font.pixelSize();
+void TRichLine::Draw(QPainter& painter, QPointF origin) const {
+    const TRichFont& f = *font_;
+    const qreal em = f.em;
     const QColor ink = painter.pen().color();
     const qreal stroke = qMax(0.8, em * 0.065);
+    // The painter keeps the line's font: each font set anew costs the font database a look-up
+    // at the next print, and the lines of a plate mostly share theirs.
+    if (painter.font() != f.font) painter.setFont(f.font);
 
     painter.save();
-    for (const TPlacedRun& p : placed) {
-        const QPointF at(origin.x() + p.x, origin.y() + p.dy);
-        if (p.run->oplus) {
+    for (const TRun& run : runs_) {
+        const QPointF at(origin.x() + run.x, origin.y() + run.dy);
+        const bool onLine = run.level == 0;
+        if (run.oplus) {
             // A circle with a cross, centred on the maths axis like "+".
-            const QFont& f = p.run->level == 0 ? font : small;
-            const qreal size = f.pixelSize();
-            const qreal axis = QFontMetricsF(f).boundingRect(QChar(u'+')).center().y();
-            const qreal r = kOplusDiameter * size / 2;
-            const QPointF c(at.x() + p.width / 2, at.y() + axis);
+            const qreal r = kOplusDiameter * (onLine ? f.font : f.script).pixelSize() / 2;
+            const QPointF c(at.x() + run.width / 2,
+                            at.y() + PlusAxis(onLine ? f.metrics : f.scriptMetrics));
             painter.setPen(QPen(ink, stroke));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(c, r, r);
@@ -136,18 +128,19 @@ void DrawRichText(QPainter& painter, QPointF origin, const QString& markup, cons
             continue;
         }
         painter.setPen(ink);
-        painter.setFont(p.run->level == 0 ? font : small);
-        painter.drawText(at, p.run->text);
+        const QFont& font = onLine ? f.font : f.script;
+        if (painter.font() != font) painter.setFont(font);
+        painter.drawText(at, run.text);
     }
     // Bars over inverted groups, one line across each whole group.
-    const qreal barY = origin.y() - BarHeight(font);
-    for (qsizetype i = 0; i < placed.size();) {
-        const int bar = placed[i].run->bar;
+    const qreal barY = origin.y() - f.barHeight;
+    for (qsizetype i = 0; i < runs_.size();) {
+        const int bar = runs_[i].bar;
         qsizetype j = i + 1;
-        while (j < placed.size() && placed[j].run->bar == bar) ++j;
+        while (j < runs_.size() && runs_[j].bar == bar) ++j;
         if (bar != 0) {
-            const qreal left = origin.x() + placed[i].x + 0.05 * em;
-            const qreal right = origin.x() + placed[j - 1].x + placed[j - 1].width;
+            const qreal left = origin.x() + runs_[i].x + 0.05 * em;
+            const qreal right = origin.x() + runs_[j - 1].x + runs_[j - 1].width;
             painter.setPen(QPen(ink, stroke, Qt::SolidLine, Qt::FlatCap));
             painter.drawLine(QPointF(left, barY), QPointF(right, barY));
         }
@@ -156,26 +149,23 @@ void DrawRichText(QPainter& painter, QPointF origin, const QString& markup, cons
     painter.restore();
 }
 
-QRectF RichTextInkBox(QPointF origin, const QString& markup, const QFont& font) {
-    const QList<TRun> runs = Runs(markup);
-    const QFont small = ScriptFont(font);
-    const QList<TPlacedRun> placed = Place(runs, font, small);
-    const qreal em = font.pixelSize();
+QRectF TRichLine::InkBox(QPointF origin) const {
+    const TRichFont& f = *font_;
     QRectF box;
-    for (const TPlacedRun& p : placed) {
-        const QFont& f = p.run->level == 0 ? font : small;
+    for (const TRun& run : runs_) {
+        const bool onLine = run.level == 0;
         QRectF ink;
-        if (p.run->oplus) {
-            const qreal axis = QFontMetricsF(f).boundingRect(QChar(u'+')).center().y();
-            const qreal r = kOplusDiameter * f.pixelSize() / 2;
-            ink = QRectF(p.width / 2 - r, axis - r, 2 * r, 2 * r);
+        if (run.oplus) {
+            const qreal axis = PlusAxis(onLine ? f.metrics : f.scriptMetrics);
+            const qreal r = kOplusDiameter * (onLine ? f.font : f.script).pixelSize() / 2;
+            ink = QRectF(run.width / 2 - r, axis - r, 2 * r, 2 * r);
         } else {
-            ink = QFontMetricsF(f).tightBoundingRect(p.run->text);
+            ink = (onLine ? f.metrics : f.scriptMetrics).tightBoundingRect(run.text);
         }
-        box |= ink.translated(origin.x() + p.x, origin.y() + p.dy);
-        if (p.run->bar != 0)
-            box |= QRectF(origin.x() + p.x, origin.y() - BarHeight(font) - 0.05 * em, p.width,
-                          0.1 * em);
+        box |= ink.translated(origin.x() + run.x, origin.y() + run.dy);
+        if (run.bar != 0)
+            box |= QRectF(origin.x() + run.x, origin.y() - f.barHeight - 0.05 * f.em, run.width,
+                          0.1 * f.em);
     }
     return box;
 }

@@ -374,11 +374,13 @@ TEST(RichText, MarkupReadsAsPlainText) {
     EXPECT_EQ(RichPlainText("d_{ij}=2^{k+1}"), "dij=2^k+1");
     EXPECT_EQ(RichPlainText("~{b′_i} ⊕ ~a"), "~b′i ⊕ ~a");
     EXPECT_EQ(RichPlainText("no markup"), "no markup");
-    QFont font(PanelFontFamily(TPanelFont::Serif));
-    font.setPixelSize(11);
+    QFont serif(PanelFontFamily(TPanelFont::Serif));
+    serif.setPixelSize(11);
+    const TRichFont font(serif);
+    const auto width = [&font](const char* markup) { return TRichLine(markup, font).Width(); };
     // Scripts are set smaller than the line, and the hand-drawn ⊕ takes room like a glyph.
-    EXPECT_LT(RichTextWidth("a_1", font), RichTextWidth("a1", font));
-    EXPECT_GT(RichTextWidth("a ⊕ b", font), RichTextWidth("a  b", font));
+    EXPECT_LT(width("a_1"), width("a1"));
+    EXPECT_GT(width("a ⊕ b"), width("a  b"));
 }
 
 // ---- Texts on the plates --------------------------------------------------------------------
