@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <sstream>
 
-namespace {
-
 const char* ButtonName(TOracleButton button) {
     switch (button) {
         case TOracleButton::Left:
@@ -16,6 +14,8 @@ const char* ButtonName(TOracleButton button) {
             return "middle";
     }
 }
+
+namespace {
 
 std::string Quote(const std::string& text) {
     std::string out = "\"";

@@ -12,6 +12,9 @@
 // Random storms of mouse events on the bench, checked against the oracle after every event, and
 // the search for the shortest sequence that still shows a failure.
 
+// "left", "right" or "middle", as failures and written sequences name a button.
+const char* ButtonName(TOracleButton button);
+
 struct TMonkeyEvent {
     enum class TKind { Press, Release, DoubleClick, CloseAbout };
     TKind kind = TKind::Press;

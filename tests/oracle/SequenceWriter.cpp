@@ -65,17 +65,6 @@ const char* KindName(TOracleKind kind) {
     }
 }
 
-const char* ButtonName(TOracleButton button) {
-    switch (button) {
-        case TOracleButton::Left:
-            return "left";
-        case TOracleButton::Right:
-            return "right";
-        default:
-            return "middle";
-    }
-}
-
 std::string Place(const TOracleRect& r) {
     return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
            std::to_string(r.width) + "," + std::to_string(r.height) + "]";
