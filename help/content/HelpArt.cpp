@@ -5,9 +5,10 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "HelpContent.h"
 #include "unKernel.h"
@@ -321,8 +322,10 @@ QImage WithPalette(const QImage& image) {
     struct TCell {
         qint64 red = 0, green = 0, blue = 0, count = 0;
     };
-    QHash<int, TCell> cells;
-    QSet<QRgb> colours;
+    // Ordered containers, so the same drawing gives the same file in every run: a hash's
+    // order changes from process to process.
+    std::map<int, TCell> cells;
+    std::set<QRgb> colours;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x) {
@@ -336,9 +339,10 @@ QImage WithPalette(const QImage& image) {
     if (colours.size() <= 256) {
         palette = QList<QRgb>(colours.begin(), colours.end());
     } else {
-        QList<TCell> crowded = cells.values();
-        std::sort(crowded.begin(), crowded.end(),
-                  [](const TCell& a, const TCell& b) { return a.count > b.count; });
+        QList<TCell> crowded;
+        for (const auto& [key, cell] : cells) crowded << cell;
+        std::stable_sort(crowded.begin(), crowded.end(),
+                         [](const TCell& a, const TCell& b) { return a.count > b.count; });
         for (qsizetype i = 0; i < std::min<qsizetype>(256, crowded.size()); ++i) {
             const TCell& cell = crowded[i];
             palette << qRgb(int(cell.red / cell.count), int(cell.green / cell.count),

@@ -81,10 +81,12 @@ int main(int argc, char** argv) {
         std::set<std::string> drawn;
         for (const THelpPicture& picture : pictures) {
             if (!drawn.insert(picture.file).second) continue;
-            const QImage image = DrawHelpPicture(picture);
-            for (const fs::path& dir : dirs)
-                if (!SaveHelpPicture(image, QString::fromStdString((dir / picture.file).string())))
-                    throw THelpError("cannot write " + (dir / picture.file).string());
+            const fs::path saved = outDir / picture.file;
+            if (!SaveHelpPicture(DrawHelpPicture(picture), QString::fromStdString(saved.string())))
+                throw THelpError("cannot write " + saved.string());
+            // The same file in the other folder: reducing its colours again would cost as much.
+            if (!utf8Dir.empty())
+                fs::copy_file(saved, utf8Dir / picture.file, fs::copy_options::overwrite_existing);
         }
         if (!utf8Dir.empty())
             for (const auto& [name, page] : pages) write(utf8Dir / name, page);
