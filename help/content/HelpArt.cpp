@@ -158,8 +158,9 @@ void PowerLabel(QPainter& painter, QPointF at, int exponent, bool rightAligned) 
 
 struct TCurve {
     QList<int> codes;             // codes whose curve this is
-    std::vector<double> perWord;  // A_w per sent word, w = 1..n
-    int n = 0;
+    std::vector<double> perWord;  // A_w per sent word, w = 1..n: the curve's shape
+    TErrorTable table;            // of its first code
+    int TWeightCounts::*outcome;  // the outcome whose probability it shows
 };
 
 // Codes with the same counts per sent word have the same curve; they share one line.
@@ -168,25 +169,18 @@ QList<TCurve> Curves(int TWeightCounts::*outcome, bool hammingOnly) {
     for (int code = ctParity; code <= ctHammingSystematic; ++code) {
         if (hammingOnly && !IsHammingCode(code)) continue;
         const TErrorTable table = CountErrors(code);
-        TCurve curve{{code}, {}, table.n};
+        TCurve curve{{code}, {}, table, outcome};
         for (const TWeightCounts& row : table.rows)
             curve.perWord.push_back(double(row.*outcome) / (table.overWords ? table.words : 1));
         bool joined = false;
         for (TCurve& other : curves)
-            if (other.n == curve.n && other.perWord == curve.perWord) {
+            if (other.perWord == curve.perWord) {
                 other.codes << code;
                 joined = true;
             }
         if (!joined) curves << curve;
     }
     return curves;
-}
-
-double CurveValue(const TCurve& curve, double p) {
-    double sum = 0;
-    for (int w = 1; w <= curve.n; ++w)
-        sum += curve.perWord[std::size_t(w - 1)] * std::pow(p, w) * std::pow(1 - p, curve.n - w);
-    return sum;
 }
 
 QPainterPath CurvePath(const TCurve& curve) {
@@ -196,7 +190,7 @@ QPainterPath CurvePath(const TCurve& curve) {
     for (int i = 0; i <= kSteps; ++i) {
         const double p =
             std::pow(10.0, kFirstDecadeP + (std::log10(kHighestP) - kFirstDecadeP) * i / kSteps);
-        const double value = CurveValue(curve, p);
+        const double value = curve.table.Probability(curve.outcome, p);
         if (value <= 0) continue;
         const QPointF point = PlotPoint(p, std::max(value, std::pow(10.0, kFirstDecadeP0)));
         if (started)

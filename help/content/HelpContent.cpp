@@ -123,8 +123,10 @@ double TErrorTable::Probability(int TWeightCounts::*outcome, double p) const {
     return sum;
 }
 
-TErrorTable CountErrors(int codeType, const std::map<uint8_t, uint8_t>& located) {
+TErrorTable CountErrors(int codeType) {
     const bool hamming = IsHammingCode(codeType);
+    const std::map<uint8_t, uint8_t> located =
+        hamming ? LocatedSymbols(codeType) : std::map<uint8_t, uint8_t>{};
     const int n = CodeLength(codeType);
     const std::vector<uint8_t> words = CodeWords(codeType);
 
@@ -171,11 +173,6 @@ TErrorTable CountErrors(int codeType, const std::map<uint8_t, uint8_t>& located)
         }
     }
     return table;
-}
-
-TErrorTable CountErrors(int codeType) {
-    return CountErrors(codeType, IsHammingCode(codeType) ? LocatedSymbols(codeType)
-                                                         : std::map<uint8_t, uint8_t>{});
 }
 
 namespace {

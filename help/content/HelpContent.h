@@ -80,10 +80,9 @@ struct TErrorTable {
 };
 
 // Counts every non-zero error vector of n symbols by weight. A Hamming decoder flips the
-// symbol that `located` gives for the syndrome; the other codes only detect. Where one vector
-// has different outcomes on different code words, every pair (word, vector) is counted.
-TErrorTable CountErrors(int codeType, const std::map<uint8_t, uint8_t>& located);
-// The same, with the bench's own located symbols for the Hamming codes.
+// symbol the bench marks for the syndrome (LocatedSymbols); the other codes only detect. Where
+// one vector has different outcomes on different code words, every pair (word, vector) is
+// counted.
 TErrorTable CountErrors(int codeType);
 
 // For a Hamming code: syndrome -> vector of the symbol the bench marks, read off the bench's

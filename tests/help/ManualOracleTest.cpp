@@ -136,8 +136,6 @@ private:
     std::string error_;
 };
 
-std::string Text(uint8_t value, int width) { return BitsToText(value, unsigned(width)); }
-
 class ManualOracleTest : public testing::TestWithParam<int> {
 protected:
     static const TOracleCode& Code(int code) {
@@ -151,7 +149,7 @@ TEST_P(ManualOracleTest, CodeWordsParametersAndCheckSymbols) {
     const int code = GetParam();
     const TOracleCode& oracle = Code(code);
     TWords words;
-    for (uint8_t w : CodeWords(code)) words.push_back(Text(w, oracle.n));
+    for (uint8_t w : CodeWords(code)) words.push_back(Bits(w, oracle.n));
     EXPECT_EQ(words, oracle.words);
 
     int d = oracle.n + 1;
@@ -205,7 +203,7 @@ TEST_P(ManualOracleTest, MatricesAndSingleErrorSyndromes) {
     ASSERT_EQ(manual.size(), single.size());
     for (std::size_t p = 0; p < single.size(); ++p) {
         std::set<std::string> shown;
-        for (uint8_t s : manual[p]) shown.insert(Text(s, oracle.s));
+        for (uint8_t s : manual[p]) shown.insert(Bits(s, oracle.s));
         EXPECT_EQ(shown, single[p]) << "position " << p + 1;
     }
 
@@ -214,10 +212,10 @@ TEST_P(ManualOracleTest, MatricesAndSingleErrorSyndromes) {
     if (m) {
         ASSERT_EQ(m->generatorRows.size(), std::size_t(oracle.k));
         for (int i = 0; i < oracle.k; ++i)
-            EXPECT_EQ(Text(m->generatorRows[std::size_t(i)], oracle.n),
+            EXPECT_EQ(Bits(m->generatorRows[std::size_t(i)], oracle.n),
                       oracle.words[std::size_t(1) << (oracle.k - 1 - i)]);
         for (int p = 0; p < oracle.n; ++p)
-            EXPECT_EQ(std::set<std::string>{Text(m->checkColumns[std::size_t(p)], oracle.s)},
+            EXPECT_EQ(std::set<std::string>{Bits(m->checkColumns[std::size_t(p)], oracle.s)},
                       single[std::size_t(p)]);
     }
 
@@ -236,8 +234,8 @@ TEST_P(ManualOracleTest, MatricesAndSingleErrorSyndromes) {
             error[std::size_t(p)] = '1';
             bool found = false;
             for (const auto& [syndrome, vector] : *table)
-                if (Text(syndrome, oracle.s) == *single[std::size_t(p)].begin())
-                    found = Text(vector, oracle.n) == error;
+                if (Bits(syndrome, oracle.s) == *single[std::size_t(p)].begin())
+                    found = Bits(vector, oracle.n) == error;
             EXPECT_TRUE(found) << "position " << p + 1;
         }
 }
@@ -311,14 +309,14 @@ TEST_P(ManualOracleTest, ErrorTablesAndProbabilities) {
     if (hamming) {
         // The symbol the bench marks for each syndrome.
         TSyndromeRun run(code, oracle, oracle.entered.front());
+        const std::map<uint8_t, uint8_t> located = LocatedSymbols(code);
         for (int p = 0; p <= oracle.n; ++p) {
             std::string error(std::size_t(oracle.n), '0');
             if (p > 0) error[std::size_t(p - 1)] = '1';
             run.SetError(error);
-            const std::map<uint8_t, uint8_t> located = LocatedSymbols(code);
             bool found = false;
             for (const auto& [syndrome, vector] : located)
-                if (Text(syndrome, 3) == run.Syndrome()) found = Text(vector, 7) == run.Located();
+                if (Bits(syndrome, 3) == run.Syndrome()) found = Bits(vector, 7) == run.Located();
             EXPECT_TRUE(found) << "error " << error;
         }
     }
