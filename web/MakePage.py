@@ -94,15 +94,11 @@ def main():
         f'@font-face{{font-family:"{family}";font-weight:{weight};font-style:normal;'
         f'src:url(data:font/ttf;base64,{b64(a.fonts / file)}) format("truetype")}}\n'
         for file, family, weight in FONTS)
-    licence = a.licence.read_text(encoding='utf-8')
-    if re.search(r'</script', licence, re.I):
-        sys.exit(f'{a.licence}: holds "</script"')
-
     parts = {
         '/*@FONTS@*/': faces,
         '/*@STYLE@*/': a.style.read_text(encoding='utf-8'),
         '@ICON@': 'data:image/png;base64,' + data['icon']['x1'],
-        '@FONT_LICENCE@': licence,
+        '@FONT_LICENCE@': script_text(a.licence),
         '@DATA@': data_text,
         '/*@MODULE@*/': script_text(a.module),
         '/*@SCRIPT@*/': script_text(a.script),

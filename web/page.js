@@ -50,7 +50,6 @@
     for (const [name, kind, left, top, width, height] of records(api.layout())) {
       const node = document.createElement(kind === 'Display' ? 'div' : 'img');
       node.id = name;
-      node.className = kind.toLowerCase();
       Object.assign(node.style, { left: left + 'px', top: top + 'px', width: width + 'px',
                                   height: height + 'px' });
       if (kind === 'Display') {

@@ -50,21 +50,6 @@ std::string Quote(std::string_view text) {
     return out + '"';
 }
 
-const char* KindName(TOracleKind kind) {
-    switch (kind) {
-        case TOracleKind::Board:
-            return "Board";
-        case TOracleKind::Lamp:
-            return "Lamp";
-        case TOracleKind::Key:
-            return "Key";
-        case TOracleKind::Switch:
-            return "Switch";
-        default:
-            return "Display";
-    }
-}
-
 std::string Place(const TOracleRect& r) {
     return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
            std::to_string(r.width) + "," + std::to_string(r.height) + "]";
@@ -114,7 +99,7 @@ int main(int argc, char** argv) {
     std::string elements;
     for (const TOracleElement& e : TBenchOracle::Elements())
         elements += std::string(elements.empty() ? "" : ",") + "{\"name\":" + Quote(e.name) +
-                    ",\"kind\":\"" + KindName(e.kind) + "\",\"place\":" + Place(e.place) + "}";
+                    ",\"place\":" + Place(e.place) + "}";
     std::printf("{\"elements\":[%s]}\n", elements.c_str());
 
     if (pairs) {

@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
-import { launch, open, ready, snapshot, panelToPage } from './browser.mjs';
+import { launch, open, ready, snapshot, panelToPage, panelDifferences } from './browser.mjs';
 
 const EVENTS = Number(process.env.TREVALON_MONKEY_EVENTS ?? 10_000);
 const SEED = process.env.TREVALON_MONKEY_SEED ??
@@ -18,23 +18,10 @@ let browser;
 before(async () => { browser = await launch(); });
 after(() => browser?.close());
 
-// Differences between the page and the oracle's state, one line each.
+// Differences between the page and the oracle's state, one line each: the panel, and no dialog
+// open that the oracle's window does not have open.
 function differences(names, expected, seen) {
-  const out = [];
-  names.forEach((name, i) => {
-    const e = seen.elements[name];
-    if (!e) return out.push(`${name} is missing`);
-    if (e.visible !== (expected.visible[i] === '1'))
-      out.push(`${name} is ${e.visible ? 'shown' : 'hidden'}, expected ${e.visible ? 'hidden' : 'shown'}`);
-    if (name !== 'D5' && e.tag !== expected.tags[i])
-      out.push(`${name} has tag ${e.tag}, expected ${expected.tags[i]}`);
-    if (e.place.join() !== expected.places[i].join())
-      out.push(`${name} stands at ${e.place}, expected ${expected.places[i]}`);
-  });
-  if (seen.display !== expected.display)
-    out.push(`display ${JSON.stringify(seen.display)}, expected ${JSON.stringify(expected.display)}`);
-  if (seen.caption !== expected.caption)
-    out.push(`caption ${JSON.stringify(seen.caption)}, expected ${JSON.stringify(expected.caption)}`);
+  const out = panelDifferences(names, expected, seen);
   if (seen.about === expected.enabled)
     out.push(seen.about ? 'the About window is open, expected closed' : 'the About window is closed, expected open');
   if (seen.warning !== null) out.push(`a warning box is still open: ${seen.warning}`);

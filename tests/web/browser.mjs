@@ -98,3 +98,25 @@ export async function click(page, name, button = 'left') {
   const { x, y } = await centre(page, name);
   await page.mouse.click(x, y, { button });
 }
+
+// Where the panel a snapshot shows differs from the oracle's state, one line each: every element
+// of `names` (the oracle's order) shown or hidden, its tag and its place, the display and the
+// caption.
+export function panelDifferences(names, expected, seen) {
+  const out = [];
+  names.forEach((name, i) => {
+    const e = seen.elements[name];
+    if (!e) return out.push(`${name} is missing`);
+    if (e.visible !== (expected.visible[i] === '1'))
+      out.push(`${name} is ${e.visible ? 'shown' : 'hidden'}, expected ${e.visible ? 'hidden' : 'shown'}`);
+    if (name !== 'D5' && e.tag !== expected.tags[i])
+      out.push(`${name} has tag ${e.tag}, expected ${expected.tags[i]}`);
+    if (e.place.join() !== expected.places[i].join())
+      out.push(`${name} stands at ${e.place}, expected ${expected.places[i]}`);
+  });
+  if (seen.display !== expected.display)
+    out.push(`display ${JSON.stringify(seen.display)}, expected ${JSON.stringify(expected.display)}`);
+  if (seen.caption !== expected.caption)
+    out.push(`caption ${JSON.stringify(seen.caption)}, expected ${JSON.stringify(expected.caption)}`);
+  return out;
+}

@@ -9,7 +9,8 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { PAGE, launch, open, ready, snapshot, click, centre, panelToPage } from './browser.mjs';
+import { PAGE, launch, open, ready, snapshot, click, centre, panelToPage, panelDifferences }
+  from './browser.mjs';
 
 let browser;
 before(async () => { browser = await launch(); });
@@ -35,18 +36,8 @@ async function withPage(options, body) {
   }
 }
 
-function differences(expected, seen) {
-  const out = [];
-  ELEMENTS.forEach(({ name }, i) => {
-    const e = seen.elements[name];
-    if (e.visible !== (expected.visible[i] === '1')) out.push(`${name} visible ${e.visible}`);
-    if (name !== 'D5' && e.tag !== expected.tags[i]) out.push(`${name} tag ${e.tag}, expected ${expected.tags[i]}`);
-    if (e.place.join() !== expected.places[i].join()) out.push(`${name} at ${e.place}, expected ${expected.places[i]}`);
-  });
-  if (seen.display !== expected.display) out.push(`display ${JSON.stringify(seen.display)}`);
-  if (seen.caption !== expected.caption) out.push(`caption ${JSON.stringify(seen.caption)}`);
-  return out;
-}
+const differences = (expected, seen) =>
+  panelDifferences(ELEMENTS.map(e => e.name), expected, seen);
 
 // Every shown picture is decoded from the set of the panel's effective scale.
 async function picturesShown(page, ratio) {
