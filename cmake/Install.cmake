@@ -43,27 +43,25 @@ if(UNIX)
   find_program(GZIP gzip REQUIRED)
   set(packaging ${PROJECT_SOURCE_DIR}/packaging)
   set(packaging_out ${CMAKE_BINARY_DIR}/packaging)
+  # Debian names the documentation folder after the package, not the project.
+  set(docs ${CMAKE_INSTALL_DATADIR}/doc/trevalon)
   set(compressed)
-  foreach(pair "trevalon.1;man/man1" "trevalon.ru.1;man/ru/man1" "changelog;doc")
+  foreach(pair "trevalon.1;${CMAKE_INSTALL_MANDIR}/man1" "trevalon.ru.1;${CMAKE_INSTALL_MANDIR}/ru/man1"
+               "changelog;${docs}")
     list(GET pair 0 source)
-    list(GET pair 1 folder)
+    list(GET pair 1 destination)
     string(REGEX REPLACE "\\.ru\\.1$" ".1" name ${source})
-    set(copy ${packaging_out}/${folder}/${name})
+    set(copy ${packaging_out}/${destination}/${name})
     add_custom_command(OUTPUT ${copy}.gz
       COMMAND ${CMAKE_COMMAND} -E copy ${packaging}/${source} ${copy}
       COMMAND ${GZIP} -9nf ${copy}
       DEPENDS ${packaging}/${source}
       VERBATIM)
     list(APPEND compressed ${copy}.gz)
+    install(FILES ${copy}.gz DESTINATION ${destination})
   endforeach()
   add_custom_target(packaging_docs ALL DEPENDS ${compressed})
-
-  install(FILES ${packaging_out}/man/man1/trevalon.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  install(FILES ${packaging_out}/man/ru/man1/trevalon.1.gz
-          DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
-  # Debian names the folder after the package, not the project.
-  install(FILES ${packaging}/copyright ${packaging_out}/doc/changelog.gz
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/trevalon)
+  install(FILES ${packaging}/copyright DESTINATION ${docs})
 endif()
 
 set(CPACK_GENERATOR DEB)
