@@ -135,6 +135,18 @@ void FirstVisits(benchmark::State& state, int scalePercent) {
                    Goal("under 16 ms", worst < 16'000));
 }
 
+// The bench's median and the label window's side by side, and how many times the label's the
+// bench's is; the goal is for 100 %.
+void ReportAgainstLabel(benchmark::State& state, const std::vector<double>& bench,
+                        const std::vector<double>& label, const std::string& unit,
+                        int scalePercent) {
+    const double ratio = Median(bench) / Median(label);
+    state.counters["bench_" + unit] = Median(bench);
+    state.counters["label_" + unit] = Median(label);
+    state.counters["x_label"] = ratio;
+    if (scalePercent == 100) state.SetLabel(Goal("under 1.3 x label", ratio < 1.3));
+}
+
 // From starting the process to the first complete frame: the bench as the program starts it,
 // and beside it a plain window of the same size with one line of text in a label, started in
 // turn so that both meet the same load.
@@ -145,11 +157,7 @@ void StartUp(benchmark::State& state, int scalePercent) {
         label.push_back(RunProbeProcess(probe::kLabelStart, scalePercent).frameMs);
         state.SetIterationTime(bench.back() / 1e3);
     }
-    const double ratio = Median(bench) / Median(label);
-    state.counters["bench_ms"] = Median(bench);
-    state.counters["label_ms"] = Median(label);
-    state.counters["x_label"] = ratio;
-    if (scalePercent == 100) state.SetLabel(Goal("under 1.3 x label", ratio < 1.3));
+    ReportAgainstLabel(state, bench, label, "ms", scalePercent);
 }
 
 // The peak resident memory of a session that visits every pair and clicks a key in each,
@@ -170,11 +178,7 @@ void PeakMemory(benchmark::State& state, int scalePercent) {
         state.SetLabel("not measured: this system does not tell a process's peak memory");
         return;
     }
-    const double ratio = Median(bench) / Median(label);
-    state.counters["bench_mib"] = Median(bench);
-    state.counters["label_mib"] = Median(label);
-    state.counters["x_label"] = ratio;
-    if (scalePercent == 100) state.SetLabel(Goal("under 1.3 x label", ratio < 1.3));
+    ReportAgainstLabel(state, bench, label, "mib", scalePercent);
 }
 
 template <typename Function>

@@ -14,6 +14,9 @@
 #include <cstdio>
 #include <map>
 
+#include "unKernel.h"
+#include "unLayout.h"
+#include "unPanelModel.h"
 #include "unPictures.h"
 
 namespace {
@@ -21,8 +24,8 @@ namespace {
 // Half-way ratios draw text unhinted at sizes no other ratio uses, so they are in too.
 constexpr qreal kRatios[] = {1.0, 1.25, 2.0};
 
-// "name@ratio" -> digest of the pixels, for every picture, and the display's font on a line of
-// display text.
+// "name@ratio" -> digest of the pixels, for every picture, and for the whole panel with the
+// display's text.
 std::map<std::string, std::string> PictureDigests() {
     std::map<std::string, std::string> digests;
     const auto note = [&digests](const QString& key, const QImage& image) {
@@ -33,17 +36,18 @@ std::map<std::string, std::string> PictureDigests() {
     for (qreal ratio : kRatios) {
         const QString at = QStringLiteral("@") + QString::number(ratio);
         for (const QString& name : PictureNames()) note(name + at, RenderPicture(name, ratio));
-        QImage display(QSize(206, 20) * ratio, QImage::Format_RGB32);
-        display.setDevicePixelRatio(ratio);
-        display.fill(Qt::white);
-        QPainter painter(&display);
-        QFont font(PanelFontFamily(TPanelFont::Mono));
-        font.setPixelSize(13);
-        font.setBold(true);
-        painter.setFont(font);
-        painter.drawText(QPointF(0, 14), QStringLiteral("Синдр. ош. : 101"));
+        // The whole panel with its display full of text, drawn as the manual and the web page
+        // draw it.
+        TPanelModel bench;
+        TurnBenchTo(bench, ctHammingNonSystematic, mdErrorSyndrome);
+        ClickKey(bench, "K223");
+        QImage panel(QSize(kClientWidth, kClientHeight) * ratio, QImage::Format_RGB32);
+        panel.setDevicePixelRatio(ratio);
+        panel.fill(Qt::white);
+        QPainter painter(&panel);
+        DrawPanel(painter, bench);
         painter.end();
-        note(QStringLiteral("display") + at, display);
+        note(QStringLiteral("panel") + at, panel);
     }
     return digests;
 }
