@@ -36,15 +36,6 @@ QPalette FixedPalette(QPalette palette, QPalette::ColorRole background, const QC
 
 }  // namespace
 
-QFont WindowFont(TPanelFont font, int pixelSize, bool bold) {
-    QFont result(PanelFontFamily(font));
-    // The built-in faces only, so the windows look the same on every machine.
-    result.setStyleStrategy(QFont::NoFontMerging);
-    result.setPixelSize(pixelSize);
-    result.setBold(bold);
-    return result;
-}
-
 QString HelpFilePath(const QString& programPath) {
     const qsizetype nameStart = programPath.lastIndexOf(QLatin1Char('/')) + 1;
     const qsizetype dot = programPath.lastIndexOf(QLatin1Char('.'));
@@ -79,7 +70,7 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
     // The panel's own grey-blue wherever no element is shown yet, under any desktop theme.
     setPalette(FixedPalette(palette(), QPalette::Window, kPanelColour, QPalette::WindowText));
     setAutoFillBackground(true);
-    setFont(WindowFont(TPanelFont::Sans, 11));
+    setFont(PanelFont(TPanelFont::Sans, 11));
 
     // Creation order is stacking order: a later element is drawn over an earlier one.
     for (const TElementPlace& place : kMainLayout) {
@@ -89,7 +80,7 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
             D5->setObjectName(ToQString(place.name));
             D5->setGeometry(bounds);
             D5->setFixedSize(bounds.size());
-            D5->setFont(WindowFont(TPanelFont::Mono, 13, true));
+            D5->setFont(DisplayFont());
             // A display has its own colours: black print on its face, also under a dark
             // desktop theme and behind the About window.
             D5->setPalette(

@@ -67,9 +67,6 @@ private:
     bool shown_ = false;
 };
 
-// An embedded panel font at a size in pixels, for the controls of the windows.
-QFont WindowFont(TPanelFont font, int pixelSize, bool bold = false);
-
 // The help file beside a program file: its path with the extension replaced by, or where it has
 // none given, ".chm".
 QString HelpFilePath(const QString& programPath);
