@@ -26,7 +26,7 @@ paths=(./usr/lib/trevalon/Trevalon
        ./usr/share/man/man1/trevalon.1.gz ./usr/share/man/ru/man1/trevalon.1.gz
        ./usr/share/doc/trevalon/copyright ./usr/share/doc/trevalon/changelog.gz)
 if [[ $chm != none ]]; then
-    paths+=(./usr/lib/trevalon/Trevalon.chm)
+    paths+=(./usr/lib/trevalon/Trevalon.chm ./usr/share/help/ru/trevalon/index.html)
     [[ $(field Recommends) == *xchm* ]] || fail "does not recommend xchm"
 fi
 dpkg-deb -c "$deb" >"$tmp/contents"
@@ -41,6 +41,10 @@ if [[ -n $page ]]; then
 fi
 grep -q ' ./usr/bin/trevalon -> ../lib/trevalon/Trevalon$' "$tmp/contents" ||
     fail "package lacks the link /usr/bin/trevalon"
+if [[ $chm != none ]]; then
+    grep -q ' ./usr/lib/trevalon/Trevalon-help -> ../../share/help/ru/trevalon$' "$tmp/contents" ||
+        fail "package lacks the link to the manual's pages beside the program"
+fi
 
 # lintian reads the copyright file of a source package only: here the parser of Debian's tools
 # reads it, and every licence a file is under must have its text in the file.
