@@ -73,6 +73,9 @@ if(UNIX)
   endforeach()
   add_custom_target(packaging_docs ALL DEPENDS ${compressed})
   install(FILES ${packaging}/copyright DESTINATION ${docs})
+  # What lintian reports of the package that is as intended, each with its reason.
+  install(FILES ${packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME trevalon)
 endif()
 
 set(CPACK_GENERATOR DEB)
@@ -100,5 +103,32 @@ if(TREVALON_MANUAL)
   # as web pages, with a browser.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xchm | kchmviewer | x-www-browser")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libchm-bin")
+endif()
+# Debian asks a package to name the source packages of what is built into it, so that their
+# sources stay in the archive as long as the package does: the fonts inside the program and, in
+# the web page, the runtime of Debian's emscripten. dpkg tells which package a file came from;
+# elsewhere the package goes without the field.
+set(built_in ${TREVALON_FONT_DIR}/LiberationSans-Regular.ttf)
+if(TREVALON_WEB_PAGE)
+  find_program(TREVALON_EMCC emcc)
+  if(TREVALON_EMCC)
+    list(APPEND built_in ${TREVALON_EMCC})
+  endif()
+endif()
+execute_process(COMMAND dpkg-query --search ${built_in}
+                OUTPUT_VARIABLE owners RESULT_VARIABLE failed ERROR_QUIET)
+if(NOT failed)
+  # "package[, package]: path" lines.
+  string(REGEX REPLACE ":[^\n]*" "" owners "${owners}")
+  string(REGEX REPLACE "[\n, ]+" ";" owners "${owners}")
+  list(REMOVE_ITEM owners "")
+  list(REMOVE_DUPLICATES owners)
+  execute_process(COMMAND dpkg-query --show
+                          "--showformat=\${source:Package} (= \${source:Version}), " ${owners}
+                  OUTPUT_VARIABLE built_using RESULT_VARIABLE failed)
+  if(NOT failed)
+    string(REGEX REPLACE ", $" "" CPACK_TREVALON_BUILT_USING "${built_using}")
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/BuiltUsing.cmake)
+  endif()
 endif()
 include(CPack)

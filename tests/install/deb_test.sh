@@ -15,6 +15,8 @@ deb=$(ls "$tmp"/*.deb 2>/dev/null | head -1)
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == trevalon ]] || fail "package name $(field Package)"
+# The built-in fonts come from Debian's package, whose source the archive must keep.
+[[ $(field Built-Using) == *fonts-liberation2* ]] || fail "Built-Using lacks the fonts: $(field Built-Using)"
 depends=$(field Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
