@@ -48,6 +48,13 @@ void OpenDocument(const QString& path, QObject* context, const std::function<voi
     // A browser started in the foreground may write much and read nothing.
     opener->setProcessChannelMode(QProcess::ForwardedChannels);
     opener->setStandardInputFile(QProcess::nullDevice());
+    // On a desktop that xdg-open does not know, it gives a file that no program takes to a web
+    // browser, which would only download the manual and count as success; only pages go there.
+    if (!path.endsWith(QLatin1String(".html"))) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("BROWSER"), QStringLiteral("false"));
+        opener->setProcessEnvironment(environment);
+    }
     QObject::connect(opener, &QProcess::errorOccurred, context,
                      [opener, done](QProcess::ProcessError error) {
                          // Any other error is followed by finished().

@@ -40,13 +40,20 @@ private:
             QVERIFY(script.setPermissions(script.permissions() | QFile::ExeOwner));
         }
 
-        TRun Run(const QString& program, const QString& workingDir) const {
+        // systemPath: folders searched after the opener's, for the programs a real xdg-open runs.
+        TRun Run(const QString& program, const QString& workingDir,
+                 const QString& systemPath = {}) const {
             QFile::remove(record);
             QProcess probe;
             probe.setWorkingDirectory(workingDir);
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             environment.insert("QT_QPA_PLATFORM", "offscreen");
-            environment.insert("PATH", bin);
+            environment.insert("PATH", systemPath.isEmpty() ? bin : bin + ':' + systemPath);
+            // No desktop that xdg-open would recognise, and no display: its plainest way.
+            for (const char* name :
+                 {"XDG_CURRENT_DESKTOP", "KDE_FULL_SESSION", "DESKTOP_SESSION",
+                  "GNOME_DESKTOP_SESSION_ID", "DISPLAY", "WAYLAND_DISPLAY", "BROWSER"})
+                environment.remove(name);
             environment.insert("TREVALON_OPENED", record);
             probe.setProcessEnvironment(environment);
             probe.start(program, {});  // no shell: the path is one argument vector entry
@@ -208,6 +215,31 @@ private slots:
         QCOMPARE(run.warnings.size(), boxNames.isEmpty() ? 0 : 1);
         for (const QString& name : boxNames)
             QVERIFY2(run.warnings.value(0).contains(name), qPrintable(run.warnings.value(0)));
+    }
+
+    // Debian's own xdg-open, on a desktop it does not know, hands a file that no program takes
+    // to a web browser: the CHM file must not go there, the pages must.
+    void realXdgOpenGivesTheBrowserOnlyThePages() {
+        if (!QFileInfo::exists("/usr/bin/xdg-open")) QSKIP("no /usr/bin/xdg-open (xdg-utils)");
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        const QString base = QDir(root.path()).canonicalPath();
+        const QString copy = CopyProbe(base, "-x $y; 'z' \"w\" Ы", "-Тре $v;al \"o'n");
+        QVERIFY(!copy.isEmpty());
+        const QString helpPath = copy + ".chm", pagesPath = copy + "-help/index.html";
+        WriteFile(helpPath);
+        WriteFile(pagesPath);
+        // The browser that xdg-open looks for first without a display, writing down its page.
+        const TOpener none(false, false, false);
+        QFile browser(none.bin + "/www-browser");
+        QVERIFY(browser.open(QIODevice::WriteOnly));
+        browser.write("#!/bin/sh\nprintf '%s\\n' \"$@\" >>\"$TREVALON_OPENED\"\n");
+        browser.close();
+        QVERIFY(browser.setPermissions(browser.permissions() | QFile::ExeOwner));
+
+        const TRun run = none.Run(copy, base, "/usr/bin:/bin");
+        QCOMPARE(run.opened, QStringList{pagesPath});
+        QVERIFY2(run.warnings.isEmpty(), qPrintable(run.warnings.value(0)));
     }
 };
 
