@@ -37,6 +37,9 @@ if(TARGET Trevalon)
   # The web page, built apart with emcmake, for the bench without the program.
   if(TREVALON_WEB_PAGE)
     install(FILES ${TREVALON_WEB_PAGE} DESTINATION ${TREVALON_PKGDIR})
+    # lintian takes any web page for documentation; its overrides say why this one is not.
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME trevalon)
   endif()
 endif()
 
@@ -73,9 +76,6 @@ if(UNIX)
   endforeach()
   add_custom_target(packaging_docs ALL DEPENDS ${compressed})
   install(FILES ${packaging}/copyright DESTINATION ${docs})
-  # What lintian reports of the package that is as intended, each with its reason.
-  install(FILES ${packaging}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-          RENAME trevalon)
 endif()
 
 set(CPACK_GENERATOR DEB)
