@@ -135,6 +135,7 @@ TfrmAbout::TfrmAbout(TfrmTrevalon& owner) : owner_(&owner) {
                 memParticipants->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 memParticipants->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 memParticipants->setFocusPolicy(Qt::StrongFocus);
+                memParticipants->setAccessibleName(QStringLiteral("Участники проекта"));
                 QPalette colours = memParticipants->palette();
                 for (const QPalette::ColorGroup group :
                      {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -190,9 +192,37 @@ private:
     QString Shown() const { return static_cast<TStaticText*>(widget())->text(); }
 };
 
+// The About window: a dialog of its lines and the credits; its bevels and icon only decorate.
+class TAboutAccessible : public QAccessibleWidget {
+public:
+    explicit TAboutAccessible(QWidget* about) : QAccessibleWidget(about, QAccessible::Dialog) {}
+
+    int childCount() const override { return int(Children().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> children = Children();
+        if (index < 0 || index >= children.size()) return nullptr;
+        return QAccessible::queryAccessibleInterface(children[index]);
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(Children().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget*> Children() const {
+        QList<QWidget*> children;
+        for (QWidget* w : widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (qobject_cast<QLabel*>(w) || qobject_cast<QPlainTextEdit*>(w)) children << w;
+        return children;
+    }
+};
+
 QAccessibleInterface* PanelFactory(const QString& className, QObject* object) {
     if (className == QLatin1String("TfrmTrevalon"))
         return new TPanelAccessible(static_cast<TfrmTrevalon*>(object));
+    if (className == QLatin1String("TfrmAbout"))
+        return new TAboutAccessible(static_cast<QWidget*>(object));
     if (!PanelOf(object)) return nullptr;
     if (className == QLatin1String("TFlickerFreePaintBox"))
         return new TElementAccessible(static_cast<TFlickerFreePaintBox*>(object), KindOf(*object));
