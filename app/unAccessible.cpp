@@ -241,7 +241,7 @@ void InstallPanelAccessibility() {
     (void)installed;
 }
 
-void NotifyTagChanged(TfrmTrevalon&, QWidget& element) {
+void NotifyTagChanged(QWidget& element) {
     if (!element.isVisible()) return;
     switch (KindOf(element)) {
         case TElementKind::Lamp: {

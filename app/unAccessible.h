@@ -3,7 +3,6 @@
 #include <QString>
 
 class QWidget;
-class TfrmTrevalon;
 
 // What a screen reader gets from the main window: the shown lamps, keys, switches and the
 // display as objects at their places, in reading order, named by the bench logic; the boards
@@ -14,7 +13,7 @@ class TfrmTrevalon;
 void InstallPanelAccessibility();
 
 // An element's state changed: a lamp's name, a key's pressed state, a switch's value.
-void NotifyTagChanged(TfrmTrevalon& panel, QWidget& element);
+void NotifyTagChanged(QWidget& element);
 // The display shows new text.
 void NotifyDisplayChanged(QWidget& display, const QString& before, const QString& after);
 // What to say after an action on `element`: its description becomes the announcement, which a

@@ -141,7 +141,7 @@ void TfrmTrevalon::SetTag(std::string_view name, int tag) {
         const bool onScreen = !changed && element->ShowsCurrentState();
         element->Tag = tag;
         if (!onScreen) element->Refresh();
-        if (changed) NotifyTagChanged(*this, *element);
+        if (changed) NotifyTagChanged(*element);
     }
 }
 

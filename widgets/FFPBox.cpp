@@ -87,13 +87,11 @@ void TFlickerFreePaintBox::paintEvent(QPaintEvent*) {
 
 bool TFlickerFreePaintBox::Press(Qt::MouseButton button) {
     if (!OnMouseDown) return true;
-    const QPointer<TFlickerFreePaintBox> alive(this);
     const TModalWatch modal(window());
     RunGuarded(objectName(), "mouse press", [&] {
         OnMouseDown(*this, button);
         return true;
     });
-    if (!alive) return false;
     // The release of a press during which a modal box was open never reaches the element, so a
     // key would stay down: release it now.
     if (modal.Blocked()) {

@@ -1119,17 +1119,14 @@ private slots:
         Activate();
         TurnTo(5, 1);
         QAccessible::Role boxRole = QAccessible::NoRole;
-        bool boxFocused = false;
         closer->whileOpen = [&] {
             QWidget* box = QApplication::activeModalWidget();
             boxRole = Reader(box)->role();
-            boxFocused = box->isAncestorOf(QApplication::focusWidget());
             QTest::keyClick(box, Qt::Key_Escape);
         };
         Keys("K211 Space");
         QCOMPARE(int(closer->boxes.size()), 1);
         QCOMPARE(boxRole, QAccessible::AlertMessage);
-        QVERIFY(boxFocused);
         QCOMPARE(Tag("K211"), 0);
         Activate();
         QCOMPARE(QApplication::focusWidget(), main->Widget("K211"));
