@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcut>
 #include <array>
 
 #include "unPictures.h"
@@ -134,6 +135,7 @@ TfrmAbout::TfrmAbout(TfrmTrevalon& owner) : owner_(&owner) {
                 memParticipants->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
                 memParticipants->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 memParticipants->setFocusPolicy(Qt::StrongFocus);
+                memParticipants->setAccessibleName(QStringLiteral("Участники проекта"));
                 QPalette colours = memParticipants->palette();
                 for (const QPalette::ColorGroup group :
                      {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
@@ -150,6 +152,8 @@ TfrmAbout::TfrmAbout(TfrmTrevalon& owner) : owner_(&owner) {
         widget->setFont(PanelFont(item.font, item.pixelSize, item.bold));
     }
     setFocusProxy(memParticipants);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void TfrmAbout::Execute() {
@@ -161,13 +165,18 @@ void TfrmAbout::Execute() {
     raise();
     activateWindow();
     memParticipants->setFocus();
-    if (owner_) owner_->setEnabled(false);
+    if (owner_) {
+        // Disabled, the main window drops its focus.
+        ownerFocus_ = owner_->focusWidget();
+        owner_->setEnabled(false);
+    }
 }
 
 void TfrmAbout::closeEvent(QCloseEvent* event) {
     // Hidden, not destroyed: the next showing finds it as it was left.
     QWidget::closeEvent(event);
     if (owner_) owner_->setEnabled(true);
+    if (ownerFocus_ && ownerFocus_->isVisible()) ownerFocus_->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmAbout::PlaceOverOwner() {

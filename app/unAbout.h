@@ -29,6 +29,8 @@ private:
     void PlaceOverOwner();
 
     QPointer<TfrmTrevalon> owner_;
+    // The main window's element that had the focus, to have it back once this window closes.
+    QPointer<QWidget> ownerFocus_;
     QPlainTextEdit* memParticipants = nullptr;
     bool placed_ = false;
 };

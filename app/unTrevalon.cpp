@@ -9,11 +9,15 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 
 #include "FFPBox.h"
+#include "unAccess.h"
+#include "unAccessible.h"
 #include "unElementKinds.h"
 #include "unElements.h"
 #include "unLayout.h"
@@ -136,6 +140,7 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
     setPalette(FixedPalette(palette(), QPalette::Window, kPanelColour, QPalette::WindowText));
     setAutoFillBackground(true);
     setFont(PanelFont(TPanelFont::Sans, 11));
+    InstallPanelAccessibility();
 
     // Creation order is stacking order: a later element is drawn over an earlier one.
     for (const TElementPlace& place : kMainLayout) {
@@ -159,8 +164,14 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
         element->setObjectName(ToQString(place.name));
         element->setGeometry(bounds);
         element->hide();
+        connect(element, &TFlickerFreePaintBox::Acted, this,
+                [this, element] { Announce(element); });
         elements_.emplace(std::string(place.name), element);
     }
+
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setAutoRepeat(false);
+    connect(help, &QShortcut::activated, this, &TfrmTrevalon::HelpKey);
 }
 
 TFlickerFreePaintBox* TfrmTrevalon::Element(std::string_view name) const {
@@ -182,9 +193,11 @@ void TfrmTrevalon::SetTag(std::string_view name, int tag) {
     if (TFlickerFreePaintBox* element = Element(name)) {
         // Drawing an unchanged state again would change no pixel on the screen, and most of
         // the repaints that re-applying the bench asks for are of such elements.
-        const bool onScreen = element->Tag == tag && element->ShowsCurrentState();
+        const bool changed = element->Tag != tag;
+        const bool onScreen = !changed && element->ShowsCurrentState();
         element->Tag = tag;
         if (!onScreen) element->Refresh();
+        if (changed) NotifyTagChanged(*element);
     }
 }
 
@@ -198,7 +211,11 @@ void TfrmTrevalon::SetTop(std::string_view name, int top) {
 
 void TfrmTrevalon::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }
 
-void TfrmTrevalon::ShowOnDisplay(const std::string& text) { D5->SetText(ToQString(text)); }
+void TfrmTrevalon::ShowOnDisplay(const std::string& text) {
+    const QString before = D5->text();
+    D5->SetText(ToQString(text));
+    NotifyDisplayChanged(*D5, before, D5->text());
+}
 
 void TfrmTrevalon::ShowWarning(const std::string& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("ВНИМАНИЕ!!!"), ToQString(text),
@@ -255,6 +272,48 @@ void TfrmTrevalon::FormShow() {
     if (QWindow* window = windowHandle()) window->installEventFilter(this);
     SetupElements(*this);
     ConfigureBench(*this);
+    spokenCaption_ = windowTitle().toStdString();
+    spokenDisplay_ = D5->Text().toStdString();
+    // The window itself holds the focus at first, so Space presses nothing until Tab has
+    // reached a key.
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmTrevalon::focusNextPrevChild(bool next) {
+    const std::vector<std::string_view> order = FocusOrder(*this);
+    if (order.empty()) return false;
+    const QWidget* current = focusWidget();
+    auto at = std::find_if(order.begin(), order.end(),
+                           [&](std::string_view name) { return Widget(name) == current; });
+    std::size_t index = 0;
+    if (at == order.end())
+        index = next ? 0 : order.size() - 1;
+    else
+        index = (std::size_t(at - order.begin()) + (next ? 1 : order.size() - 1)) % order.size();
+    QWidget* target = Widget(order[index]);
+    if (!target) return false;
+    announcement_.clear();
+    target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+void TfrmTrevalon::HelpKey() {
+    if (TFlickerFreePaintBox* key = Element("K61"); key && key->isVisible()) key->Click();
+}
+
+QString TfrmTrevalon::Announcement(const QWidget& element) const {
+    return announcedOn_ == &element ? announcement_ : QString();
+}
+
+void TfrmTrevalon::Announce(QWidget* element) {
+    const std::string caption = windowTitle().toStdString(), display = D5->Text().toStdString();
+    const std::string said = ChangeAnnouncement(spokenCaption_, spokenDisplay_, caption, display);
+    spokenCaption_ = caption;
+    spokenDisplay_ = display;
+    if (said.empty()) return;
+    announcement_ = QString::fromStdString(said);
+    announcedOn_ = element;
+    NotifyAnnouncement(*element);
 }
 
 // A modal box takes the mouse from the window, and Qt then drops the releases of the buttons

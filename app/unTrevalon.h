@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLabel>
+#include <QPointer>
 #include <QWidget>
 #include <map>
 #include <string>
@@ -37,6 +38,12 @@ public:
     // The paint box of a panel element; nullptr for D5 and unknown names.
     TFlickerFreePaintBox* Element(std::string_view name) const;
     TStaticText* Display() const { return D5; }
+    // The widget of any element, D5 included; nullptr for unknown names.
+    QWidget* Widget(std::string_view name) const;
+
+    // What was said after the last action if `element` is the one acted on, until the focus
+    // moves on; otherwise empty.
+    QString Announcement(const QWidget& element) const;
 
     int Tag(std::string_view name) const override;
     void SetTag(std::string_view name, int tag) override;
@@ -58,15 +65,24 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Shift+Tab follow the bench's order of the shown keys and switches.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void FormShow();
     void ReleaseStrayKeys();
-    QWidget* Widget(std::string_view name) const;
+    // After a press or a release on `element`: tells a screen reader what changed.
+    void Announce(QWidget* element);
+    // F1: the help key, pressed and released.
+    void HelpKey();
 
     std::map<std::string, TFlickerFreePaintBox*, std::less<>> elements_;
     TStaticText* D5 = nullptr;
     bool shown_ = false;
+    // What a screen reader was last told of, to say only what changed since.
+    std::string spokenCaption_, spokenDisplay_;
+    QString announcement_;
+    QPointer<QWidget> announcedOn_;
 };
 
 // The help file beside a program file: its path with the extension replaced by, or where it has

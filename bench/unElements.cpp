@@ -241,6 +241,17 @@ void ReleaseKey(TBenchPanel& panel, std::string_view keyName) {
     if (key == kHelpKey || key == kAboutKey) DispatchKey(panel, key);
 }
 
+TMouseButton BenchButton(int buttonBit) {
+    switch (buttonBit) {
+        case 1:
+            return TMouseButton::Left;
+        case 2:
+            return TMouseButton::Right;
+        default:
+            return TMouseButton::Other;
+    }
+}
+
 void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton button) {
     const int upper = switchName == "S41" ? int(ctHammingSystematic) : int(mdErrorSyndrome);
     int position = panel.Tag(switchName);

@@ -58,6 +58,11 @@ std::string PictureName(std::string_view elementName, int tag);
 
 enum class TMouseButton { Left, Right, Other };
 
+// The bench's button for a pointer button given as its bit in a mask of buttons, as Qt's
+// Qt::MouseButton and the browser's MouseEvent.buttons both number them: 1 left, 2 right,
+// anything else another button.
+TMouseButton BenchButton(int buttonBit);
+
 // What the mouse does to keys and switches; the window's event handlers call these.
 void PressKey(TBenchPanel& panel, std::string_view keyName);
 void ReleaseKey(TBenchPanel& panel, std::string_view keyName);

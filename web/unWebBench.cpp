@@ -67,17 +67,6 @@ const char* EventName(TPanelModel::EventKind kind) {
     }
 }
 
-TMouseButton BenchButton(int button) {
-    switch (button) {
-        case 0:
-            return TMouseButton::Left;
-        case 1:
-            return TMouseButton::Right;
-        default:
-            return TMouseButton::Other;
-    }
-}
-
 }  // namespace
 
 extern "C" {
@@ -127,9 +116,10 @@ EMSCRIPTEN_KEEPALIVE void trv_start() {
 EMSCRIPTEN_KEEPALIVE void trv_press_key(const char* name) { PressKey(*gPanel, name); }
 EMSCRIPTEN_KEEPALIVE void trv_release_key(const char* name) { ReleaseKey(*gPanel, name); }
 
-// button: 0 left, 1 right, anything else another button.
+// button: 0 left, 1 right, anything else another button; its bit in a mask of buttons is
+// 1 << button.
 EMSCRIPTEN_KEEPALIVE void trv_press_switch(const char* name, int button) {
-    PressSwitch(*gPanel, name, BenchButton(button));
+    PressSwitch(*gPanel, name, BenchButton(button >= 0 && button < 8 ? 1 << button : 0));
 }
 
 // What the window does once every mouse button is up: a key still shown pressed, whose release

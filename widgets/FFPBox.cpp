@@ -1,5 +1,7 @@
 #include "FFPBox.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
@@ -44,6 +46,16 @@ private:
     bool blocked_ = false;
 };
 
+// Two pixels of black around two of yellow, inside the element's edge: the black stands out
+// from the plate and the yellow from the black keys, each by far more than 3:1.
+void DrawFocusRing(QPainter& canvas, const QRect& area) {
+    canvas.setBrush(Qt::NoBrush);
+    canvas.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    canvas.drawRect(QRectF(area).adjusted(1, 1, -1, -1));
+    canvas.setPen(QPen(QColor(255, 214, 0), 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    canvas.drawRect(QRectF(area).adjusted(3, 3, -3, -3));
+}
+
 }  // namespace
 
 TFlickerFreePaintBox::TFlickerFreePaintBox(QWidget* parent) : QWidget(parent) {
@@ -54,11 +66,18 @@ TFlickerFreePaintBox::TFlickerFreePaintBox(QWidget* parent) : QWidget(parent) {
 
 void TFlickerFreePaintBox::Refresh() { repaint(); }
 
+void TFlickerFreePaintBox::SetKeyboard(TKeyboard keyboard) {
+    keyboard_ = keyboard;
+    setFocusPolicy(keyboard == TKeyboard::None ? Qt::NoFocus : Qt::TabFocus);
+}
+
 void TFlickerFreePaintBox::paintEvent(QPaintEvent*) {
     if (!OnPaint) return;
     const bool drawn = RunGuarded(objectName(), "paint", [&] {
         QPainter canvas(this);
-        return OnPaint(*this, canvas);
+        if (!OnPaint(*this, canvas)) return false;
+        if (ShowsFocusRing()) DrawFocusRing(canvas, rect());
+        return true;
     });
     // A failed paint leaves on screen what was there before.
     if (!drawn) return;
@@ -66,10 +85,8 @@ void TFlickerFreePaintBox::paintEvent(QPaintEvent*) {
     paintedTag_ = Tag;
 }
 
-void TFlickerFreePaintBox::Press(QMouseEvent* event) {
-    event->accept();
-    if (!OnMouseDown) return;
-    const Qt::MouseButton button = event->button();
+bool TFlickerFreePaintBox::Press(Qt::MouseButton button) {
+    if (!OnMouseDown) return true;
     const TModalWatch modal(window());
     RunGuarded(objectName(), "mouse press", [&] {
         OnMouseDown(*this, button);
@@ -77,12 +94,26 @@ void TFlickerFreePaintBox::Press(QMouseEvent* event) {
     });
     // The release of a press during which a modal box was open never reaches the element, so a
     // key would stay down: release it now.
-    if (modal.Blocked() && OnMouseUp) Release(button);
+    if (modal.Blocked()) {
+        if (OnMouseUp)
+            Release(button);
+        else
+            emit Acted();
+        return false;
+    }
+    emit Acted();
+    return true;
 }
 
-void TFlickerFreePaintBox::mousePressEvent(QMouseEvent* event) { Press(event); }
+void TFlickerFreePaintBox::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    Press(event->button());
+}
 
-void TFlickerFreePaintBox::mouseDoubleClickEvent(QMouseEvent* event) { Press(event); }
+void TFlickerFreePaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    event->accept();
+    Press(event->button());
+}
 
 void TFlickerFreePaintBox::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
@@ -94,4 +125,76 @@ void TFlickerFreePaintBox::Release(Qt::MouseButton button) {
         OnMouseUp(*this, button);
         return true;
     });
+    emit Acted();
+}
+
+void TFlickerFreePaintBox::Click() {
+    if (spaceDown_) return;  // already down: Enter during Space would press it twice
+    if (Press(Qt::LeftButton) && OnMouseUp) Release(Qt::LeftButton);
+}
+
+void TFlickerFreePaintBox::Turn(Qt::MouseButton button) { Press(button); }
+
+void TFlickerFreePaintBox::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (keyboard_ == TKeyboard::Button && key == Qt::Key_Space) {
+        // Held down, Space repeats; the element stays down as under a held mouse button.
+        if (!event->isAutoRepeat() && !spaceDown_) {
+            spaceDown_ = true;
+            // A box that opened took the release of Space; the press was released already.
+            if (!Press(Qt::LeftButton)) spaceDown_ = false;
+        }
+    } else if (keyboard_ == TKeyboard::Button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        if (!event->isAutoRepeat()) Click();
+    } else if (keyboard_ == TKeyboard::Slider && (key == Qt::Key_Right || key == Qt::Key_Up)) {
+        Turn(Qt::LeftButton);
+    } else if (keyboard_ == TKeyboard::Slider && (key == Qt::Key_Left || key == Qt::Key_Down)) {
+        Turn(Qt::RightButton);
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void TFlickerFreePaintBox::keyReleaseEvent(QKeyEvent* event) {
+    if (keyboard_ == TKeyboard::Button && event->key() == Qt::Key_Space) {
+        event->accept();
+        if (event->isAutoRepeat() || !spaceDown_) return;
+        spaceDown_ = false;
+        if (OnMouseUp) Release(Qt::LeftButton);
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
+void TFlickerFreePaintBox::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    // Only a focus the keyboard gave shows the ring; one that merely comes back with the window
+    // shows it as it was.
+    switch (event->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            ringShown_ = true;
+            break;
+        case Qt::MouseFocusReason:
+            ringShown_ = false;
+            break;
+        default:
+            break;
+    }
+    if (ShowsFocusRing()) Refresh();
+}
+
+void TFlickerFreePaintBox::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    // Space that went down here comes up elsewhere: the element comes up now, as a released
+    // mouse button would make it.
+    if (spaceDown_ && event->reason() != Qt::ActiveWindowFocusReason &&
+        event->reason() != Qt::PopupFocusReason) {
+        spaceDown_ = false;
+        if (OnMouseUp) Release(Qt::LeftButton);
+    }
+    if (ringShown_) Refresh();
 }

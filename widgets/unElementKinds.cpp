@@ -28,17 +28,6 @@ bool PaintPicture(TFlickerFreePaintBox& sender, QPainter& canvas) {
     return true;
 }
 
-TMouseButton BenchButton(Qt::MouseButton button) {
-    switch (button) {
-        case Qt::LeftButton:
-            return TMouseButton::Left;
-        case Qt::RightButton:
-            return TMouseButton::Right;
-        default:
-            return TMouseButton::Other;
-    }
-}
-
 }  // namespace
 
 bool TBoard::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
@@ -67,7 +56,7 @@ bool TSwitch::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
 
 void TSwitch::DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,
                           Qt::MouseButton button) {
-    PressSwitch(panel, ElementName(sender), BenchButton(button));
+    PressSwitch(panel, ElementName(sender), BenchButton(int(button)));
 }
 
 void WireElements(TBenchPanel& panel, QWidget& window) {
@@ -85,6 +74,7 @@ void WireElements(TBenchPanel& panel, QWidget& window) {
                 break;
             case TElementKind::Key:
                 element->OnPaint = &TKnob::DoPaint;
+                element->SetKeyboard(TFlickerFreePaintBox::TKeyboard::Button);
                 element->OnMouseDown = [&panel](TFlickerFreePaintBox& sender, Qt::MouseButton b) {
                     TKnob::DoMouseDown(panel, sender, b);
                 };
@@ -94,6 +84,7 @@ void WireElements(TBenchPanel& panel, QWidget& window) {
                 break;
             case TElementKind::Switch:
                 element->OnPaint = &TSwitch::DoPaint;
+                element->SetKeyboard(TFlickerFreePaintBox::TKeyboard::Slider);
                 element->OnMouseDown = [&panel](TFlickerFreePaintBox& sender, Qt::MouseButton b) {
                     TSwitch::DoMouseDown(panel, sender, b);
                 };

@@ -9,11 +9,13 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "FFPBox.h"
 #include "unAbout.h"
+#include "unAccess.h"
 #include "unElements.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
@@ -140,6 +142,52 @@ private:
         for (int i = 1; i < mode; ++i) Click("S42");
         QCOMPARE(Tag("S41"), codeType);
         QCOMPARE(Tag("S42"), mode);
+    }
+
+    static QAccessibleInterface* Reader(QObject* object) {
+        return QAccessible::queryAccessibleInterface(object);
+    }
+
+    // The main window active, as a student's is, so the focus moves as on the desktop.
+    void Activate() {
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main.get()));
+    }
+
+    // Tab until the element has the focus; false if it is never reached.
+    bool TabTo(const char* name) {
+        const QWidget* target = main->Widget(name);
+        for (int i = 0; i < 20 && main->focusWidget() != target; ++i)
+            QTest::keyClick(Window(), Qt::Key_Tab);
+        return main->focusWidget() == target;
+    }
+
+    // Keys on the focused element: "Space" down and up, "Enter", "Right"/"Left" arrows; a name
+    // such as "K213" is reached by Tab first.
+    void Keys(const QString& sequence) {
+        for (const QString& step : sequence.split(' ', Qt::SkipEmptyParts)) {
+            if (step == "Space") {
+                QTest::keyPress(Window(), Qt::Key_Space);
+                QTest::keyRelease(Window(), Qt::Key_Space);
+            } else if (step == "Enter") {
+                QTest::keyClick(Window(), Qt::Key_Return);
+            } else if (step == "Right" || step == "Left") {
+                QTest::keyClick(Window(), step == "Right" ? Qt::Key_Right : Qt::Key_Left);
+            } else {
+                QVERIFY2(TabTo(qPrintable(step)), qPrintable(step));
+            }
+        }
+    }
+
+    // A lamp row as a screen reader reads it: "1" for each lamp named lit.
+    QString ReadRow(const QString& prefix, int width) const {
+        QString word;
+        for (int i = 1; i <= width; ++i) {
+            QWidget* lamp = main->Widget((prefix + QString::number(i)).toStdString());
+            const QString name = Reader(lamp)->text(QAccessible::Name);
+            word += name.endsWith(": горит") ? '1' : name.endsWith(": не горит") ? '0' : '?';
+        }
+        return word;
     }
 
     // Words written as "L11=0011 L23=010": each row of lamps holds the word, symbol 1 first.
@@ -790,10 +838,10 @@ private slots:
         QVERIFY(IsFixedPitch(display->font()));
         // The built-in face itself, whatever the system has of similar names.
         QCOMPARE(QFontInfo(display->font()).family(), PanelFontFamily(TPanelFont::Mono));
-        QVERIFY(display->accessibleName().isEmpty());
         QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(display);
-        QVERIFY(reader);
-        QCOMPARE(reader->text(QAccessible::Name), display->text());
+        QVERIFY(reader && reader->textInterface());
+        QCOMPARE(reader->textInterface()->text(0, reader->textInterface()->characterCount()),
+                 display->text());
 
         // Drawn as a label with plain line breaks would be: no glyph for the CR.
         QLabel plain;
@@ -895,6 +943,240 @@ private slots:
         main->SetTag(name, tag);
         QCoreApplication::processEvents();
         QCOMPARE(OnScreen(*main->Element(name)), before);
+    }
+
+    // Every element the pair shows is an object of the window, in reading order, named and
+    // valued as the bench logic says, at its place on the screen; nothing else is.
+    void screenReaderGetsEveryShownElement_data() {
+        QTest::addColumn<int>("codeType");
+        QTest::addColumn<int>("mode");
+        for (int codeType = 1; codeType <= 7; ++codeType)
+            for (int mode = 1; mode <= 3; ++mode)
+                QTest::addRow("%d.%d", codeType, mode) << codeType << mode;
+    }
+    void screenReaderGetsEveryShownElement() {
+        QFETCH(int, codeType);
+        QFETCH(int, mode);
+        TurnTo(codeType, mode);
+        Click("K211 K222");
+        QAccessibleInterface* window = Reader(main.get());
+        QCOMPARE(window->role(), QAccessible::Window);
+        QCOMPARE(window->text(QAccessible::Name), main->windowTitle());
+        const std::vector<std::string_view> order = ReadingOrder(*main);
+        QCOMPARE(window->childCount(), int(order.size()));
+        for (int i = 0; i < int(order.size()); ++i) {
+            const std::string_view name = order[std::size_t(i)];
+            QWidget* widget = main->Widget(name);
+            QAccessibleInterface* element = window->child(i);
+            QVERIFY2(element && element->object() == widget, name.data());
+            QCOMPARE(window->indexOfChild(element), i);
+            QCOMPARE(element->parent()->object(), main.get());
+            QVERIFY2(widget->isVisible(), name.data());
+            QCOMPARE(element->text(QAccessible::Name), Q(AccessibleName(*main, name)));
+            QCOMPARE(element->rect(), QRect(widget->mapToGlobal(QPoint()), widget->size()));
+            const QAccessible::State state = element->state();
+            QVERIFY(!state.invisible);
+            switch (name.front()) {
+                case 'L':
+                    QCOMPARE(element->role(), QAccessible::Graphic);
+                    QVERIFY(state.readOnly && !state.focusable);
+                    QVERIFY(element->text(QAccessible::Name)
+                                .endsWith(main->Tag(name) ? ": горит" : ": не горит"));
+                    break;
+                case 'K':
+                    QCOMPARE(element->role(), QAccessible::Button);
+                    QVERIFY(state.focusable && !state.pressed);
+                    QCOMPARE(element->actionInterface()->actionNames().front(),
+                             QAccessibleActionInterface::pressAction());
+                    break;
+                case 'S': {
+                    QCOMPARE(element->role(), QAccessible::Slider);
+                    QVERIFY(state.focusable);
+                    QAccessibleValueInterface* value = element->valueInterface();
+                    QVERIFY(value);
+                    QCOMPARE(value->currentValue().toInt(), main->Tag(name));
+                    QCOMPARE(value->minimumValue().toInt(), 1);
+                    QCOMPARE(value->maximumValue().toInt(), SwitchPositions(name));
+                    QCOMPARE(element->text(QAccessible::Value),
+                             Q(SwitchValueText(name, main->Tag(name))));
+                    break;
+                }
+                default:
+                    QCOMPARE(element->role(), QAccessible::StatusBar);
+                    QCOMPARE(element->textInterface()->text(0, 10000), main->Display()->text());
+            }
+        }
+        // Nothing shown is left out, boards aside.
+        int shown = 0;
+        for (const TElementPlace& place : kMainLayout)
+            shown += place.kind != TElementKind::Board && main->Widget(place.name)->isVisible();
+        QCOMPARE(window->childCount(), shown);
+    }
+
+    // Tab walks the shown keys and switches in the bench's order and comes round again;
+    // Shift+Tab walks back. A click gives no element the focus.
+    void tabFollowsTheBenchOrder_data() { screenReaderGetsEveryShownElement_data(); }
+    void tabFollowsTheBenchOrder() {
+        QFETCH(int, codeType);
+        QFETCH(int, mode);
+        Activate();
+        TurnTo(codeType, mode);
+        Click("K211");
+        QCOMPARE(main->focusWidget(), main.get());
+        Activate();  // again, after a refusal box
+        QStringList expected, forward, back;
+        for (std::string_view name : FocusOrder(*main)) expected << Q(name);
+        for (qsizetype i = 0; i <= expected.size(); ++i) {
+            QTest::keyClick(Window(), Qt::Key_Tab);
+            QWidget* focused = main->focusWidget();
+            QVERIFY(focused && focused->isVisible());
+            QVERIFY(Reader(focused)->state().focused);
+            forward << focused->objectName();
+        }
+        QCOMPARE(forward, expected + QStringList{expected.front()});
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(Window(), Qt::Key_Backtab, Qt::ShiftModifier);
+            back.prepend(main->focusWidget()->objectName());
+        }
+        QCOMPARE(back, expected);
+    }
+
+    // One worked example of each experiment with the keyboard alone, read back as a screen
+    // reader reads it: the lamps by their names, the display by its text.
+    void keyboardAloneRunsEachExperiment_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("lamps");
+        QTest::addColumn<QString>("displayLine");
+        QTest::newRow("constant weight code") << "S41 Right Right Right Right K215 Space K211 Enter"
+                                              << "L11=10010"
+                                              << "Корр. код : 10010";
+        QTest::newRow("Hamming distance") << "S42 Right K212 Space K213 Enter K221 Space K223 Space"
+                                          << "L11=0110 L12=1010 L13=1100 L23=010"
+                                          << "Хэм. расст. : 010[2]";
+        QTest::newRow("error syndrome")
+            << "S41 Right Right Right Right Right Left Right S42 Right Right Left Right K223 Space"
+            << "L22=0010000 L23=001 L13=0110000"
+            << "Иск. симв. : 0010000[3]";
+    }
+    void keyboardAloneRunsEachExperiment() {
+        QFETCH(QString, keys);
+        QFETCH(QString, lamps);
+        QFETCH(QString, displayLine);
+        Activate();
+        Keys(keys);
+        for (const QString& item : lamps.split(' ')) {
+            const QString prefix = item.section('=', 0, 0), word = item.section('=', 1);
+            QCOMPARE(prefix + "=" + ReadRow(prefix, int(word.size())), item);
+        }
+        QAccessibleTextInterface* display = Reader(main->Display())->textInterface();
+        const QStringList lines = display->text(0, display->characterCount()).split('\n');
+        QVERIFY2(lines.contains(displayLine), qPrintable(lines.join('|')));
+        QVERIFY(closer->boxes.empty());
+        for (const TElementPlace& place : kMainLayout)
+            if (place.kind == TElementKind::Key) QCOMPARE(main->Tag(place.name), 0);
+    }
+
+    // Space holds a key down as a held button does, an arrow at an end stop restarts the
+    // experiment as a click there does; the element acted on tells what changed, until the
+    // focus moves on.
+    void keysWorkAsTheMouseAndAreAnnounced() {
+        Activate();
+        Keys("K213");
+        QTest::keyPress(Window(), Qt::Key_Space);
+        QCOMPARE(Tag("K213"), 1);
+        QVERIFY(Reader(main->Widget("K213"))->state().pressed);
+        // Held down, Space repeats; the key is not pressed again.
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "),
+                         true);
+        QCoreApplication::sendEvent(main->Element("K213"), &repeat);
+        QCOMPARE(Row("L21", 3), QString("001"));
+        QTest::keyRelease(Window(), Qt::Key_Space);
+        QCOMPARE(Tag("K213"), 0);
+        QCOMPARE(Reader(main->Widget("K213"))->text(QAccessible::Description),
+                 QString("Перв. код : 001. Корр. код : 0011"));
+
+        Keys("S41 Left");
+        QCOMPARE(Tag("S41"), 1);
+        QCOMPARE(Row("L21", 3), QString("000"));  // restarted, as a right click there does
+        Keys("Right");
+        QCOMPARE(Tag("S41"), 2);
+        QCOMPARE(main->focusWidget(), main->Widget("S41"));
+        QCOMPARE(Reader(main->Widget("S41"))->text(QAccessible::Description),
+                 main->windowTitle().mid(Q(kProductName).size() + 3));
+        Keys("K211");
+        QVERIFY(Reader(main->Widget("S41"))->text(QAccessible::Description).isEmpty());
+    }
+
+    // The focus goes back to the key that opened a warning box or the About window; Enter or
+    // Escape closes the box, Escape the About window, F1 is the help key anywhere.
+    void focusComesBackAfterBoxesAndAbout() {
+        Activate();
+        TurnTo(5, 1);
+        QAccessible::Role boxRole = QAccessible::NoRole;
+        closer->whileOpen = [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            boxRole = Reader(box)->role();
+            QTest::keyClick(box, Qt::Key_Escape);
+        };
+        Keys("K211 Space");
+        QCOMPARE(int(closer->boxes.size()), 1);
+        QCOMPARE(boxRole, QAccessible::AlertMessage);
+        QCOMPARE(Tag("K211"), 0);
+        Activate();
+        QCOMPARE(QApplication::focusWidget(), main->Widget("K211"));
+        QVERIFY(main->Element("K211")->ShowsFocusRing());
+
+        closer->whileOpen = [&] {
+            QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+        };
+        QTest::keyClick(Window(), Qt::Key_F1);
+        QCOMPARE(int(closer->boxes.size()), 2);
+        QCOMPARE(closer->boxes.back().text, QString("Файл помощи Trevalon.chm не найден!"));
+        Activate();
+        QCOMPARE(QApplication::focusWidget(), main->Widget("K211"));
+
+        Keys("K62 Enter");
+        QVERIFY(AboutShown());
+        QVERIFY(QTest::qWaitForWindowActive(About()));
+        QAccessibleInterface* about = Reader(About());
+        QCOMPARE(about->text(QAccessible::Name), QString("О Программе"));
+        QAccessibleInterface* credits = Reader(About()->Participants());
+        QVERIFY(credits->state().focused);
+        QVERIFY(credits->textInterface()->characterCount() > 0);
+        QTest::keyClick(About()->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!AboutShown());
+        Activate();
+        QCOMPARE(QApplication::focusWidget(), main->Widget("K62"));
+        QVERIFY(main->Element("K62")->ShowsFocusRing());
+    }
+
+    // With the mouse the window looks as it always has: no element takes the focus, no ring is
+    // drawn. The ring shows only for a focus from the keyboard, stands out from the plate and
+    // the keys, and leaves nothing behind when the focus goes.
+    void mouseSeesThePanelUnchanged() {
+        Activate();
+        const QImage start = main->grab().toImage();
+        Click("S41 S41:R K211 K211 S42 S42:R");
+        QCOMPARE(main->focusWidget(), main.get());
+        QVERIFY(main->grab().toImage() == start);
+
+        Keys("K211");
+        TFlickerFreePaintBox* key = main->Element("K211");
+        QVERIFY(key->ShowsFocusRing());
+        const QImage ringed = key->grab().toImage();
+        const qreal ratio = ringed.devicePixelRatio();
+        const auto at = [&](int x, int y) {
+            return ringed.pixelColor(int(x * ratio), int(y * ratio));
+        };
+        QCOMPARE(at(0, key->height() / 2), QColor(Qt::black));
+        QCOMPARE(at(3, key->height() / 2), QColor(255, 214, 0));
+        QVERIFY(main->grab().toImage() != start);
+
+        // The mouse on a focused key changes nothing of the ring, and the focus leaving it
+        // restores every pixel.
+        key->clearFocus();
+        QVERIFY(!key->ShowsFocusRing());
+        QVERIFY(main->grab().toImage() == start);
     }
 };
 

@@ -54,6 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TSwitchCase{"ModeMiddleButton", "S42", 2, TMouseButton::Other, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The window passes Qt's button and the page the browser's bit; both number left 1 and right 2.
+TEST(BenchButton, OnlyTheLeftAndRightBitsAreTheSwitchButtons) {
+    EXPECT_EQ(BenchButton(1), TMouseButton::Left);
+    EXPECT_EQ(BenchButton(2), TMouseButton::Right);
+    for (int other : {0, 3, 4, 8, 16, -1})
+        EXPECT_EQ(BenchButton(other), TMouseButton::Other) << other;
+}
+
 TEST(KeyPress, BenchKeyActsOnPressAndComesUpOnRelease) {
     TPanelModel panel;
     TurnTo(panel, ctParity, mdCorrectiveCode);

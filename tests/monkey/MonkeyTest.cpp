@@ -14,7 +14,8 @@
 
 // The monkey on the real window: random storms of presses, releases and double clicks with all
 // three buttons anywhere in the client area, sent through the window's QWindow so that the
-// stacking of the elements decides who gets them. After every event the window must show what
+// stacking of the elements decides who gets them, mixed with Space on a key and arrows on a
+// switch, sent to the window with that element focused. After every event the window must show what
 // the oracle says, with no warning from Qt, every element painted in its current state and no
 // element painted while hidden.
 
@@ -84,6 +85,8 @@ public:
         QCoreApplication::processEvents();
     }
 
+    bool TakesKeys() const override { return true; }
+
     TOracleReaction Apply(const TMonkeyEvent& e) override {
         reaction_ = {};
         const bool aboutBefore = AboutShown();
@@ -110,6 +113,21 @@ public:
             case TMonkeyEvent::TKind::CloseAbout:
                 if (about_->Window()) about_->Window()->close();
                 break;
+            case TMonkeyEvent::TKind::SpaceDown:
+                Focus(at);
+                QTest::keyPress(window, Qt::Key_Space);
+                break;
+            case TMonkeyEvent::TKind::SpaceUp:
+                QTest::keyRelease(window, Qt::Key_Space);
+                break;
+            case TMonkeyEvent::TKind::Arrow: {
+                Focus(at);
+                // Either arrow of the direction, by the point, so both are used.
+                const bool forward = e.button == TOracleButton::Left, second = (e.x + e.y) % 2;
+                QTest::keyClick(window, forward ? (second ? Qt::Key_Up : Qt::Key_Right)
+                                                : (second ? Qt::Key_Down : Qt::Key_Left));
+                break;
+            }
         }
         repaintedAtOnce_ = RepaintedAtOnce();
         // Showing an element paints it on the next pass of the event loop.
@@ -205,6 +223,11 @@ private:
                        " without being repainted at once\n";
         }
         return out;
+    }
+
+    // The element at the point takes the focus, as Tab would give it.
+    void Focus(const QPoint& at) {
+        if (QWidget* element = main_->childAt(at)) element->setFocus(Qt::TabFocusReason);
     }
 
     void Close() {

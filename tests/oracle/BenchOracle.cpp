@@ -328,6 +328,27 @@ TOracleReaction TBenchOracle::Release(TOracleButton button) {
     return reaction;
 }
 
+TOracleReaction TBenchOracle::SpaceDown(std::string_view key) {
+    if (!MainEnabled() || SpaceHeld()) return {};
+    TOracleReaction reaction = PressKey(key);
+    if (reaction.warnings.empty())
+        spaceKey_ = IndexOf(key);
+    else
+        ReleaseKey(key);
+    return reaction;
+}
+
+TOracleReaction TBenchOracle::SpaceUp() {
+    if (!SpaceHeld()) return {};
+    const std::string_view key = Elements()[spaceKey_].name;
+    spaceKey_ = kOracleElementCount;
+    return ReleaseKey(key);
+}
+
+void TBenchOracle::Arrow(std::string_view knob, bool forward) {
+    if (MainEnabled()) PressSwitch(knob, forward ? TOracleButton::Left : TOracleButton::Right);
+}
+
 TOracleReaction TBenchOracle::PressKey(std::string_view key) {
     TagOf(key) = 1;
     const int number = std::stoi(std::string(key.substr(1)));

@@ -71,6 +71,14 @@ public:
     TOracleReaction Release(TOracleButton button);
     void CloseAbout() { aboutOpen_ = false; }
 
+    // The keyboard on the element that has the focus, as the window takes it: Space down and up
+    // on a key (a box that opens on the way down takes the release), an arrow on a switch
+    // (forward as the left button turns it, back as the right one).
+    TOracleReaction SpaceDown(std::string_view key);
+    TOracleReaction SpaceUp();
+    bool SpaceHeld() const { return spaceKey_ != kOracleElementCount; }
+    void Arrow(std::string_view knob, bool forward);
+
     // The bench logic itself, below the mouse.
     TOracleReaction PressKey(std::string_view key);
     TOracleReaction ReleaseKey(std::string_view key);
@@ -95,8 +103,9 @@ private:
     int movedTop_ = 44;  // top of L134-L137
     std::string display_;
     bool aboutOpen_ = false;
-    unsigned buttons_ = 0;                    // bit per TOracleButton held down
-    std::size_t grab_ = kOracleElementCount;  // element that takes every press until all are up
+    unsigned buttons_ = 0;                        // bit per TOracleButton held down
+    std::size_t grab_ = kOracleElementCount;      // element that takes every press until all are up
+    std::size_t spaceKey_ = kOracleElementCount;  // the key Space holds down
 };
 
 // Text of the warning boxes and the display warning.

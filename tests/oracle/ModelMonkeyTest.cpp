@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "Monkey.h"
 #include "unElements.h"
@@ -57,8 +58,11 @@ public:
         ConfigureBench(*panel_);
         buttons_ = 0;
         grab_.clear();
+        spaceKey_.clear();
         aboutOpen_ = false;
     }
+
+    bool TakesKeys() const override { return true; }
 
     TOracleReaction Apply(const TMonkeyEvent& e) override {
         reaction_ = {};
@@ -75,6 +79,18 @@ public:
                 break;
             case TMonkeyEvent::TKind::DoubleClick:
                 for (int i = 0; i < 2; ++i) Press(e.button, e.x, e.y), Release(e.button);
+                break;
+            case TMonkeyEvent::TKind::SpaceDown:
+                SpaceDown(ElementAt(e.x, e.y));
+                break;
+            case TMonkeyEvent::TKind::SpaceUp:
+                SpaceUp();
+                break;
+            case TMonkeyEvent::TKind::Arrow:
+                if (const std::string knob = ElementAt(e.x, e.y); !aboutOpen_ && !knob.empty())
+                    PressSwitch(
+                        *panel_, knob,
+                        e.button == TOracleButton::Left ? TMouseButton::Left : TMouseButton::Right);
                 break;
         }
         return reaction_;
@@ -148,6 +164,27 @@ private:
                     panel_->SetTag(place.name, 0);
     }
 
+    // Space on a focused key: down and up as a mouse button would, and a box that opens on the
+    // way down takes the release.
+    void SpaceDown(const std::string& key) {
+        if (aboutOpen_ || key.empty()) return;
+        const std::size_t boxes = reaction_.warnings.size();
+        PressKey(*panel_, key);
+        Collect();
+        if (reaction_.warnings.size() != boxes) {
+            ReleaseKey(*panel_, key);
+            Collect();
+        } else {
+            spaceKey_ = key;
+        }
+    }
+
+    void SpaceUp() {
+        if (spaceKey_.empty()) return;
+        ReleaseKey(*panel_, std::exchange(spaceKey_, {}));
+        Collect();
+    }
+
     // What the window does for the help and About actions.
     void Collect() {
         for (const auto& e : model_->events) {
@@ -163,6 +200,7 @@ private:
     TOracleReaction reaction_;
     unsigned buttons_ = 0;
     std::string grab_;
+    std::string spaceKey_;
     bool aboutOpen_ = false;
 };
 
@@ -174,17 +212,20 @@ TEST(ModelMonkey, BenchLogicAgreesWithTheOracleUnderRandomClicks) {
     RecordProperty("seed", std::to_string(seed));
 }
 
-// A storm that never reached a pair, a warning box or the About window would check nothing there.
-TEST(ModelMonkey, StormsReachEveryPairEveryBoxAndTheAboutWindow) {
+// A storm that never reached a pair, a warning box, the About window or the keyboard would check
+// nothing there.
+TEST(ModelMonkey, StormsReachEveryPairEveryBoxTheAboutWindowAndTheKeys) {
     std::mt19937_64 rng(MonkeySeed());
     TBenchOracle oracle;
     std::set<std::pair<int, int>> pairs;
     std::set<std::string> boxes;
-    int aboutShown = 0, doubleClicks = 0;
+    int aboutShown = 0, doubleClicks = 0, spaces = 0, arrows = 0;
     for (int i = 0; i < 100'000; ++i) {
-        const TMonkeyEvent e = NextEvent(rng, oracle);
+        const TMonkeyEvent e = NextEvent(rng, oracle, true);
         if (!Applicable(e, oracle)) continue;
         doubleClicks += e.kind == TMonkeyEvent::TKind::DoubleClick;
+        spaces += e.kind == TMonkeyEvent::TKind::SpaceDown;
+        arrows += e.kind == TMonkeyEvent::TKind::Arrow;
         const TOracleReaction r = ApplyToOracle(e, oracle);
         boxes.insert(r.warnings.begin(), r.warnings.end());
         aboutShown += r.aboutShown;
@@ -195,6 +236,8 @@ TEST(ModelMonkey, StormsReachEveryPairEveryBoxAndTheAboutWindow) {
                                             std::string(kOracleHelpMissing)}));
     EXPECT_GT(aboutShown, 0);
     EXPECT_GT(doubleClicks, 0);
+    EXPECT_GT(spaces, 0);
+    EXPECT_GT(arrows, 0);
 }
 
 // Faults planted in the panel must be caught, and the sequence that shows them boiled down until

@@ -33,7 +33,15 @@ std::string Quote(const std::string& text) {
 std::string Describe(const TMonkeyEvent& e, const TBenchOracle& before) {
     using TKind = TMonkeyEvent::TKind;
     if (e.kind == TKind::CloseAbout) return "close the About window";
+    if (e.kind == TKind::SpaceUp) return "Space up";
     std::ostringstream out;
+    const std::size_t at = before.ElementAt(e.x, e.y);
+    const std::string target =
+        at < kOracleElementCount ? std::string(TBenchOracle::Elements()[at].name) : "nothing";
+    if (e.kind == TKind::SpaceDown) return "Space down on " + target;
+    if (e.kind == TKind::Arrow)
+        return std::string(e.button == TOracleButton::Left ? "forward" : "back") + " arrow on " +
+               target;
     out << ButtonName(e.button) << ' '
         << (e.kind == TKind::Press     ? "press"
             : e.kind == TKind::Release ? "release"
@@ -76,7 +84,7 @@ std::string Compare(const TBenchOracle& expected, const TObservedPanel& observed
     if (s41 < 1 || s41 > 7 || s42 < 1 || s42 > 3)
         differ("a switch stands off its dial: S41 " + std::to_string(s41) + ", S42 " +
                std::to_string(s42));
-    if (!expected.AnyButtonDown()) {
+    if (!expected.AnyButtonDown() && !expected.SpaceHeld()) {
         for (std::size_t e = 0; e < kOracleElementCount; ++e)
             if (elements[e].kind == TOracleKind::Key && observed.elements[e].tag != 0)
                 differ(std::string(elements[e].name) + " stays pressed with every button up");
@@ -112,6 +120,16 @@ std::string Compare(const TOracleReaction& expected, const TOracleReaction& obse
     return out;
 }
 
+namespace {
+
+bool KeyboardOn(const TMonkeyEvent& event, const TBenchOracle& oracle, TOracleKind kind) {
+    if (!oracle.MainEnabled() || oracle.AnyButtonDown() || oracle.SpaceHeld()) return false;
+    const std::size_t at = oracle.ElementAt(event.x, event.y);
+    return at < kOracleElementCount && TBenchOracle::Elements()[at].kind == kind;
+}
+
+}  // namespace
+
 bool Applicable(const TMonkeyEvent& event, const TBenchOracle& oracle) {
     using TKind = TMonkeyEvent::TKind;
     switch (event.kind) {
@@ -119,9 +137,15 @@ bool Applicable(const TMonkeyEvent& event, const TBenchOracle& oracle) {
             return oracle.AboutOpen() && !oracle.AnyButtonDown();
         case TKind::Release:
             return oracle.ButtonDown(event.button);
+        case TKind::SpaceDown:
+            return KeyboardOn(event, oracle, TOracleKind::Key);
+        case TKind::SpaceUp:
+            return oracle.SpaceHeld();
+        case TKind::Arrow:
+            return KeyboardOn(event, oracle, TOracleKind::Switch);
         default:
-            return !oracle.ButtonDown(event.button) && event.x >= 0 && event.y >= 0 &&
-                   event.x < 714 && event.y < 524;
+            return !oracle.ButtonDown(event.button) && !oracle.SpaceHeld() && event.x >= 0 &&
+                   event.y >= 0 && event.x < 714 && event.y < 524;
     }
 }
 
@@ -150,6 +174,17 @@ TOracleReaction ApplyToOracle(const TMonkeyEvent& event, TBenchOracle& oracle) {
                 add(oracle.Release(event.button));
             }
             break;
+        case TKind::SpaceDown:
+            add(oracle.SpaceDown(
+                TBenchOracle::Elements()[oracle.ElementAt(event.x, event.y)].name));
+            break;
+        case TKind::SpaceUp:
+            add(oracle.SpaceUp());
+            break;
+        case TKind::Arrow:
+            oracle.Arrow(TBenchOracle::Elements()[oracle.ElementAt(event.x, event.y)].name,
+                         event.button == TOracleButton::Left);
+            break;
     }
     return total;
 }
@@ -165,12 +200,36 @@ TMonkeyEvent AwayFromTheOrigin(TMonkeyEvent e) {
 
 }  // namespace
 
-TMonkeyEvent NextEvent(std::mt19937_64& rng, const TBenchOracle& oracle) {
+TMonkeyEvent NextEvent(std::mt19937_64& rng, const TBenchOracle& oracle, bool keys) {
     using TKind = TMonkeyEvent::TKind;
     const auto pick = [&rng](std::size_t n) { return std::size_t(rng() % n); };
     TMonkeyEvent e;
     if (oracle.AboutOpen() && !oracle.AnyButtonDown() && pick(4) == 0) {
         e.kind = TKind::CloseAbout;
+        return e;
+    }
+    if (keys && oracle.SpaceHeld()) {
+        e.kind = TKind::SpaceUp;
+        return e;
+    }
+    if (keys && oracle.MainEnabled() && !oracle.AnyButtonDown() && pick(4) == 0) {
+        // Space on a shown key, bench keys most often, or an arrow on a switch.
+        std::vector<std::size_t> keysShown, knobs;
+        for (std::size_t i = 0; i < kOracleElementCount; ++i) {
+            if (!oracle.Visible(i)) continue;
+            const TOracleElement& element = TBenchOracle::Elements()[i];
+            if (element.kind == TOracleKind::Switch) knobs.push_back(i);
+            const bool service = element.name == "K61" || element.name == "K62";
+            if (element.kind == TOracleKind::Key && (!service || pick(8) == 0))
+                keysShown.push_back(i);
+        }
+        const bool arrow = pick(4) == 0 || keysShown.empty();
+        const std::vector<std::size_t>& pool = arrow ? knobs : keysShown;
+        const TOracleRect place = oracle.Place(pool[pick(pool.size())]);
+        e.kind = arrow ? TKind::Arrow : TKind::SpaceDown;
+        e.button = pick(3) == 0 ? TOracleButton::Right : TOracleButton::Left;
+        e.x = place.left + place.width / 2;
+        e.y = place.top + place.height / 2;
         return e;
     }
 
@@ -340,7 +399,7 @@ TStormResult RunStorm(TMonkeyTarget& target, uint64_t seed, std::size_t count,
     std::string failure = target.Check(oracle);
     if (failure.empty()) {
         for (std::size_t i = 0; i < count; ++i) {
-            const TMonkeyEvent e = NextEvent(rng, oracle);
+            const TMonkeyEvent e = NextEvent(rng, oracle, target.TakesKeys());
             events.push_back(e);
             ++result.eventsRun;
             if (!Applicable(e, oracle)) continue;

@@ -9,14 +9,17 @@
 
 #include "BenchOracle.h"
 
-// Random storms of mouse events on the bench, checked against the oracle after every event, and
-// the search for the shortest sequence that still shows a failure.
+// Random storms of mouse events, and where the target takes them key presses, on the bench,
+// checked against the oracle after every event, and the search for the shortest sequence that
+// still shows a failure.
 
 // "left", "right" or "middle", as failures and written sequences name a button.
 const char* ButtonName(TOracleButton button);
 
+// SpaceDown and Arrow act on the key or switch at (x, y), which takes the focus first; an arrow
+// turns forward for the left button and back for the right one.
 struct TMonkeyEvent {
-    enum class TKind { Press, Release, DoubleClick, CloseAbout };
+    enum class TKind { Press, Release, DoubleClick, CloseAbout, SpaceDown, SpaceUp, Arrow };
     TKind kind = TKind::Press;
     TOracleButton button = TOracleButton::Left;
     int x = 0, y = 0;  // client coordinates; a release carries where the pointer went
@@ -48,18 +51,22 @@ public:
     virtual TOracleReaction Apply(const TMonkeyEvent& event) = 0;
     // Empty when the program shows what the oracle expects; otherwise what is wrong.
     virtual std::string Check(const TBenchOracle& expected) = 0;
+    // The target takes key presses as well as the mouse.
+    virtual bool TakesKeys() const { return false; }
 };
 
 // False for an event that a real mouse cannot make in this state (a release of a button that is
 // up, a second press of one held down, closing an About window that is not open, or while a
 // button is held on the main window); such events are skipped on both sides, so that any
-// subsequence of a storm can be replayed.
+// subsequence of a storm can be replayed. The keyboard and the mouse take turns: no key acts
+// while a button is held, and no button while Space is.
 bool Applicable(const TMonkeyEvent& event, const TBenchOracle& oracle);
 TOracleReaction ApplyToOracle(const TMonkeyEvent& event, TBenchOracle& oracle);
 
 // The next event of a storm: mostly at visible keys and switches, otherwise anywhere in the
-// client area, with some points on the very edge of an element.
-TMonkeyEvent NextEvent(std::mt19937_64& rng, const TBenchOracle& oracle);
+// client area, with some points on the very edge of an element; with `keys`, also Space on a
+// shown key and arrows on a switch.
+TMonkeyEvent NextEvent(std::mt19937_64& rng, const TBenchOracle& oracle, bool keys = false);
 
 // One line per event, naming the element under the pointer.
 std::string FormatSequence(const std::vector<TMonkeyEvent>& events);

@@ -1,4 +1,4 @@
-// oracle_sequences SEED EVENTS STORM_LENGTH
+// oracle_sequences SEED EVENTS STORM_LENGTH [keys]
 // oracle_sequences --pairs
 //
 // Writes, as JSON lines, what the bench must show, for a test that drives another front end
@@ -6,7 +6,10 @@
 // elements and their places as the window creates them. Then either storms of random mouse
 // events, each from a fresh start (a line {"storm": seed, "start": state}, then a line per event
 // with the event, what it must open and the state after it), or with --pairs the starting state
-// of each of the 21 switch pairs, reached by left clicks on S41 and then on S42.
+// of each of the 21 switch pairs, reached by left clicks on S41 and then on S42. With "keys" the
+// storms also hold Space down and up on a focused key ("spaceDown" at the key's centre,
+// "spaceUp") and arrows on a switch ("arrow" at its centre; the left button forward, the right
+// one back).
 //
 // The page carries its manual, so the help key opens it instead of warning that it is missing.
 
@@ -74,6 +77,9 @@ std::string Event(const TMonkeyEvent& e) {
     const char* kind = e.kind == TKind::Press         ? "press"
                        : e.kind == TKind::Release     ? "release"
                        : e.kind == TKind::DoubleClick ? "dblclick"
+                       : e.kind == TKind::SpaceDown   ? "spaceDown"
+                       : e.kind == TKind::SpaceUp     ? "spaceUp"
+                       : e.kind == TKind::Arrow       ? "arrow"
                                                       : "closeAbout";
     return "\"kind\":\"" + std::string(kind) + "\",\"button\":\"" + ButtonName(e.button) +
            "\",\"x\":" + std::to_string(e.x) + ",\"y\":" + std::to_string(e.y);
@@ -91,8 +97,9 @@ std::string Reaction(const TOracleReaction& r) {
 
 int main(int argc, char** argv) {
     const bool pairs = argc == 2 && std::string_view(argv[1]) == "--pairs";
-    if (!pairs && argc != 4) {
-        std::fprintf(stderr, "usage: oracle_sequences SEED EVENTS STORM_LENGTH | --pairs\n");
+    const bool keys = argc == 5 && std::string_view(argv[4]) == "keys";
+    if (!pairs && argc != 4 && !keys) {
+        std::fprintf(stderr, "usage: oracle_sequences SEED EVENTS STORM_LENGTH [keys] | --pairs\n");
         return 2;
     }
 
@@ -128,7 +135,7 @@ int main(int argc, char** argv) {
         std::printf("{\"storm\":%llu,\"start\":{%s}}\n", static_cast<unsigned long long>(storm),
                     State(oracle).c_str());
         for (std::size_t i = 0; i < stormLength && written < total; ++i) {
-            const TMonkeyEvent e = NextEvent(rng, oracle);
+            const TMonkeyEvent e = NextEvent(rng, oracle, keys);
             ++written;
             if (!Applicable(e, oracle)) continue;
             const TOracleReaction reaction = ApplyToOracle(e, oracle);

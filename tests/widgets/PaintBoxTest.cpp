@@ -137,17 +137,76 @@ private slots:
         QVERIFY(IsPlain(OnScreen(*box), kGreen));
     }
 
-    void neverTakesTheKeyboardFocus() {
+    // A box takes the focus only if the keyboard works it, and then only from Tab: a click
+    // leaves the focus where it was.
+    void takesTheFocusOnlyFromTab_data() {
+        QTest::addColumn<TFlickerFreePaintBox::TKeyboard>("keyboard");
+        QTest::newRow("board") << TFlickerFreePaintBox::TKeyboard::None;
+        QTest::newRow("key") << TFlickerFreePaintBox::TKeyboard::Button;
+    }
+    void takesTheFocusOnlyFromTab() {
+        QFETCH(TFlickerFreePaintBox::TKeyboard, keyboard);
+        box->SetKeyboard(keyboard);
         auto* edit = new QLineEdit(window.get());
         edit->setGeometry(100, 30, 80, 20);
         edit->show();
         window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         edit->setFocus();
         QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, QPoint(40, 50));
         QCOMPARE(QApplication::focusWidget(), edit);
         QTest::keyClick(edit, Qt::Key_Tab);
-        QVERIFY(QApplication::focusWidget() != box);
-        QCOMPARE(box->focusPolicy(), Qt::NoFocus);
+        const bool takes = keyboard != TFlickerFreePaintBox::TKeyboard::None;
+        QCOMPARE(QApplication::focusWidget() == box, takes);
+        QCOMPARE(box->ShowsFocusRing(), takes);
+    }
+
+    // The keyboard reaches the same handlers as the mouse: Space down and up as the left button
+    // (its repeats ignored), Enter as a click, arrows on a slider as the left (forward) and the
+    // right (back) button; keys the element does not take do nothing.
+    void keysReachTheHandlersAsTheMouse_data() {
+        QTest::addColumn<TFlickerFreePaintBox::TKeyboard>("keyboard");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("expected");
+        using K = TFlickerFreePaintBox::TKeyboard;
+        QTest::newRow("Space held and let go") << K::Button << "+Space *Space *Space -Space"
+                                               << "down:1 up:1";
+        QTest::newRow("Enter") << K::Button << "+Enter -Enter"
+                               << "down:1 up:1";
+        QTest::newRow("arrows on a key") << K::Button << "+Right +Left"
+                                         << "";
+        QTest::newRow("forward") << K::Slider << "+Right +Up"
+                                 << "down:1 down:1";
+        QTest::newRow("back") << K::Slider << "+Left +Down"
+                              << "down:2 down:2";
+        QTest::newRow("held arrow turns on") << K::Slider << "+Right *Right"
+                                             << "down:1 down:1";
+        QTest::newRow("Space on a slider") << K::Slider << "+Space -Space"
+                                           << "";
+    }
+    void keysReachTheHandlersAsTheMouse() {
+        QFETCH(TFlickerFreePaintBox::TKeyboard, keyboard);
+        QFETCH(QString, keys);
+        QFETCH(QString, expected);
+        box->SetKeyboard(keyboard);
+        QStringList log;
+        box->OnMouseDown = [&](TFlickerFreePaintBox&, Qt::MouseButton b) {
+            log << QString("down:%1").arg(int(b));
+        };
+        box->OnMouseUp = [&](TFlickerFreePaintBox&, Qt::MouseButton b) {
+            log << QString("up:%1").arg(int(b));
+        };
+        const QMap<QString, Qt::Key> named = {{"Space", Qt::Key_Space}, {"Enter", Qt::Key_Return},
+                                              {"Right", Qt::Key_Right}, {"Left", Qt::Key_Left},
+                                              {"Up", Qt::Key_Up},       {"Down", Qt::Key_Down}};
+        for (const QString& step : keys.split(' ')) {
+            // "+" goes down, "*" repeats while held, "-" comes up.
+            const bool up = step.startsWith('-');
+            QKeyEvent event(up ? QEvent::KeyRelease : QEvent::KeyPress, named.value(step.mid(1)),
+                            Qt::NoModifier, QString(), step.startsWith('*'));
+            QCoreApplication::sendEvent(box, &event);
+        }
+        QCOMPARE(log.join(' '), expected);
     }
 
     // Every press, the second of a double click included, and every release reach the handlers
