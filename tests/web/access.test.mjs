@@ -145,21 +145,20 @@ test('Tab and Shift+Tab reach the shown keys and switches of every pair in the b
       await turnByKeys(page, codeType, mode);
       const order = (await expectedAccess(page, codeType, mode))
         .filter(e => e.tab >= 0).sort((a, b) => a.tab - b.tab).map(e => 'ctl-' + e.element);
-      // From S42 round to it again, past the page's end (nothing focused there).
       const at = order.indexOf('ctl-S42');
       const expected = [...order.slice(at + 1), ...order.slice(0, at + 1)];
-      const reached = [];
-      for (let i = 0; i <= expected.length; ++i) {
-        await page.keyboard.press('Tab');
-        reached.push(await focused(page));
-      }
-      assert.deepEqual(reached.filter(id => id !== ''), expected, `pair (${codeType}, ${mode})`);
-      const back = [];
-      for (let i = 0; i <= expected.length; ++i) {
-        await page.keyboard.press('Shift+Tab');
-        back.push(await focused(page));
-      }
-      assert.deepEqual(back.filter(id => id !== ''), [...expected].reverse().slice(1).concat('ctl-S42'),
+      // Round and round to S42 again, past the page's end where nothing has the focus.
+      const round = async key => {
+        const seen = [];
+        do {
+          await page.keyboard.press(key);
+          seen.push(await focused(page));
+        } while (seen.at(-1) !== 'ctl-S42' && seen.length < 40);
+        return seen.filter(id => id !== '');
+      };
+      assert.deepEqual(await round('Tab'), expected, `pair (${codeType}, ${mode})`);
+      const back = await round('Shift+Tab');
+      assert.deepEqual(back, [...expected].reverse().slice(1).concat('ctl-S42'),
                        `pair (${codeType}, ${mode}) backwards`);
     }
   });
@@ -181,8 +180,9 @@ test('a worked example of each experiment by keys alone, read through the tree',
   await withPage({}, async ({ page }) => {
     for (const example of EXAMPLES) {
       await turnByKeys(page, ...example.pair);
-      assert.match(await said(page), new RegExp(example.pair[1] === 1 ? '' : 'Корректирующий код|' +
-        'Хэммингово расстояние|Синдром ошибки'));
+      // A turn of a switch says the new caption without the program's name; a fresh page nothing.
+      const turned = example.pair.join() !== '1,1';
+      assert.equal(await said(page), turned ? (await page.title()).replace(/^Trevalon v1\.0 - /, '') : '');
       for (const key of example.keys) {
         await tabTo(page, key);
         await page.keyboard.down(' ');

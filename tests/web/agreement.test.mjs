@@ -110,7 +110,7 @@ test(`${EVENTS} random mouse events agree with the oracle (seed ${SEED})`, async
     await mouse('mouseReleased', x, y, button, clickCount);
   };
 
-  let before, viaKeys = null;  // the state before the event; the keys a click goes by
+  let before, viaKeys = null, byKeys = 0;  // the state before the event; the keys a click goes by
   // The keyboard's press and release on the focused control.
   const keyDown = async keys => {
     if (keys === ' ') await page.keyboard.down(' ');
@@ -147,6 +147,7 @@ test(`${EVENTS} random mouse events agree with the oracle (seed ${SEED})`, async
     const keys = clicked && held === 0 && before.enabled && draw() < 0.35
       ? keysFor(element, item.button, draw() < 0.5 ? 0 : 1) : null;
     if (keys) {
+      ++byKeys;
       item.keys = keys === ' ' ? `Space on ${element}` : `${keys} on ${element}`;
       await page.focus('#ctl-' + element);
     }
@@ -204,6 +205,9 @@ test(`${EVENTS} random mouse events agree with the oracle (seed ${SEED})`, async
   }
   assert.equal(await exited, 0, 'the oracle\'s writer failed');
   assert.ok(count > EVENTS * 0.9, `only ${count} of ${EVENTS} events could be made`);
+  // Else the run would not show that the keyboard agrees.
+  if (count >= 1000) assert.ok(byKeys > count / 50, `only ${byKeys} clicks went by the keyboard`);
+  if (process.env.TREVALON_PROGRESS) console.error(`${byKeys} clicks by the keyboard`);
   assert.deepEqual([...requests, ...errors], []);
   await context.close();
 });
