@@ -185,12 +185,18 @@ const Input = (() => {
     if (e.key !== ' ' || !api) return;
     const part = Panel.partOfControl(e.target);
     if (part || keyHeld) e.preventDefault();
+    letGo(part?.kind === 'Key');
+  }
+
+  // Space comes up: the key it held is released, and on a key every button is up, as after a
+  // mouse click. A page that loses the focus gets no key up, and lets go as well.
+  function letGo(onKey) {
     settle();
     if (Dialogs.modal) return;
     const down = keyHeld;
     keyHeld = null;
     if (down) run(() => api.releaseKey(down.name));
-    if (down || part?.kind === 'Key') allUp();
+    if (down || onKey) allUp();
   }
 
   // A screen reader's "activate" on a key clicks the button itself: a press and release. The
@@ -220,6 +226,7 @@ const Input = (() => {
     }
     addEventListener('keydown', onKeyDown);
     addEventListener('keyup', onKeyUp);
+    addEventListener('blur', () => { if (api && keyHeld) letGo(false); });
     stage.addEventListener('click', onActivate);
     // No context menu, long-press callout or drag over the panel: every button is the bench's.
     for (const type of ['contextmenu', 'dragstart', 'selectstart', 'auxclick']) {

@@ -224,6 +224,9 @@ test('the keys of the keyboard: Enter, the switch\'s ends, F1, and a click takes
     await page.keyboard.press('Escape');
     seen = await snapshot(page);
     assert.deepEqual([seen.manual, await focused(page)], [false, 'ctl-S41']);
+    // A screen reader's activation clicks the button itself: a press and release.
+    await page.locator('#ctl-K213').dispatchEvent('click');
+    assert.equal((await snapshot(page)).elements.L213.tag, 1);
     await page.evaluate(() => document.activeElement.blur());
     await click(page, 'K211');
     assert.equal(await focused(page), '');
@@ -275,8 +278,11 @@ test('on a phone, a tap on the plate beside a key counts as a tap on it; at full
       }
       const seen = await snapshot(page);
       assert.deepEqual([seen.elements.L211.tag, seen.elements.L212.tag], lit, JSON.stringify(options));
-      const zoom = await page.evaluate(() => document.querySelector('meta[name=viewport]').content);
-      assert.doesNotMatch(zoom, /user-scalable|maximum-scale/);
+      // Nothing keeps the browser from zooming: neither the page's viewport nor the panel.
+      const zoom = await page.evaluate(() => [document.querySelector('meta[name=viewport]').content,
+                                              getComputedStyle(document.getElementById('stage')).touchAction]);
+      assert.doesNotMatch(zoom[0], /user-scalable|maximum-scale/);
+      assert.match(zoom[1], /pinch-zoom|auto|manipulation/);
     });
   }
 });
