@@ -259,7 +259,8 @@ test('the focus goes into the warning box and About and comes back to the key th
     assert.match(dialog, /dialog "О Программе"/);
     assert.match(dialog, /textbox "Участники проекта"/);
     await page.keyboard.press('Control+End');  // the credits scroll by keys
-    assert.ok(await page.evaluate(() => document.getElementById('memParticipants').scrollTop > 0));
+    await page.waitForFunction(() => document.getElementById('memParticipants').scrollTop > 0, null,
+                               { timeout: 5000 });
     await page.keyboard.press('Escape');
     seen = await snapshot(page);
     assert.deepEqual([seen.about, await focused(page)], [false, 'ctl-K62']);
