@@ -8,9 +8,10 @@
 // key whose press brought a box comes up when the box closes, and any key still down once the
 // last button is up comes up without acting.
 //
-// The keyboard works the focused control as a left click would: Space down and up are a
-// press and release of a key, Enter both; the arrows turn a switch as its two buttons do; F1 is
-// the help key. A keyboard action ends, as a click does, with every button up.
+// The keyboard works the focused control as the mouse would: Space down and up are a press and
+// release of a key, Enter both; Right and Up turn a switch as its left button does, Left and Down
+// as its right button; F1 is the help key. A keyboard action ends, as a click does, with every
+// button up.
 
 const Input = (() => {
   const LONG_PRESS_MS = 500;

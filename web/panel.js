@@ -128,7 +128,8 @@ const Panel = (() => {
       }
     }
     // The layer before the display holds what the reading order puts before it, the one after
-    // it the rest; each keeps that order, which is also the Tab order.
+    // it the rest; each keeps that order, and Tab follows it (the bench's focus order lists the
+    // keys and switches in the same order).
     let afterDisplay = false;
     for (const [name] of listed.values()) {
       if (name === display.id) afterDisplay = true;
