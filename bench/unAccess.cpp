@@ -35,7 +35,6 @@ constexpr std::array<TCaption, 9> kLowerCaptions = {{
 }};
 
 // The pictures whose lamps hold something other than a code word's symbols.
-constexpr int kSumPicture = 4;              // upper: the sum of I and J, symbol by symbol
 constexpr int kDistortedPicture = 5;        // upper
 constexpr int kSyndromePicture = 6;         // upper
 constexpr int kInfoPictures[] = {1, 3, 5};  // lower: an information word

@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """Puts the web page together: one HTML file that holds everything it needs.
 
-MakePage.py --out Trevalon.html --template page.html --style page.css --script page.js
-            --module trevalon_wasm.js --pictures DIR --fonts DIR --licence FILE
+MakePage.py --out Trevalon.html --template page.html --style page.css
+            --scripts panel.js ... page.js --module trevalon_wasm.js --pictures DIR --fonts DIR --licence FILE
             --credits FILE --manual DIR
 
 The module is emscripten's glue with its .wasm beside it; DIR of --pictures holds x1/ and x2/
 with every panel picture and the icons icon-32.png and icon-64.png, as the picture tool writes
 them. Every file of the manual's folder goes in, pictures too, under its path in that folder.
-The page may make no request of any kind, so nothing is left outside it.
+The page may make no request of any kind, so nothing is left outside it. The scripts are the
+front end's modules, joined in their order inside one function, so they share one scope and leave
+nothing in the page's global one.
 """
 import argparse
 import base64
@@ -62,7 +64,8 @@ def manual(folder):
 
 def main():
     args = argparse.ArgumentParser()
-    for name in ('out', 'template', 'style', 'script', 'module', 'pictures', 'fonts', 'licence',
+    args.add_argument('--scripts', type=pathlib.Path, nargs='+', required=True)
+    for name in ('out', 'template', 'style', 'module', 'pictures', 'fonts', 'licence',
                  'credits', 'manual'):
         args.add_argument('--' + name, type=pathlib.Path, required=True)
     a = args.parse_args()
@@ -101,7 +104,8 @@ def main():
         '@FONT_LICENCE@': script_text(a.licence),
         '@DATA@': data_text,
         '/*@MODULE@*/': script_text(a.module),
-        '/*@SCRIPT@*/': script_text(a.script),
+        '/*@SCRIPTS@*/': "(() => {\n'use strict';\n" +
+                          '\n'.join(script_text(path) for path in a.scripts) + '})();',
     }
     html = a.template.read_text(encoding='utf-8')
     # One pass, so that no inserted text is searched for placeholders again.

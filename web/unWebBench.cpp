@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "unAccess.h"
 #include "unElements.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
@@ -125,6 +127,38 @@ EMSCRIPTEN_KEEPALIVE void trv_press_switch(const char* name, int button) {
 // What the window does once every mouse button is up: a key still shown pressed, whose release
 // a modal box swallowed, comes up without acting.
 EMSCRIPTEN_KEEPALIVE void trv_release_stray_keys() { ReleaseStrayKeys(*gPanel); }
+
+// What a screen reader and the keyboard get from the panel as the bench now stands: every element
+// the pair presents, in reading order, with its name, its place in the Tab order (-1 for none),
+// its state and, for a switch, its position read out and its last position.
+EMSCRIPTEN_KEEPALIVE const char* trv_access() {
+    gOut.clear();
+    const std::vector<std::string_view> focus = FocusOrder(*gPanel);
+    for (const std::string_view element : ReadingOrder(*gPanel)) {
+        int tabIndex = -1;
+        for (std::size_t i = 0; i < focus.size(); ++i)
+            if (focus[i] == element) tabIndex = int(i);
+        const int tag = gPanel->Tag(element);
+        Field(element);
+        Field(AccessibleName(*gPanel, element));
+        Field(tabIndex);
+        Field(tag);
+        Field(SwitchValueText(element, tag));
+        Field(SwitchPositions(element));
+        gOut += kRecord;
+    }
+    return gOut.c_str();
+}
+
+// What to say after an action that took the caption and the display from the first two texts
+// to the last two; empty when nothing worth saying changed.
+EMSCRIPTEN_KEEPALIVE const char* trv_change_announcement(const char* captionBefore,
+                                                         const char* displayBefore,
+                                                         const char* captionAfter,
+                                                         const char* displayAfter) {
+    gOut = ChangeAnnouncement(captionBefore, displayBefore, captionAfter, displayAfter);
+    return gOut.c_str();
+}
 
 // The events since the last call, oldest first, and clears them: kind, name or text, value,
 // and for a repaint or a show the picture the element now shows.

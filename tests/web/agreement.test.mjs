@@ -1,6 +1,8 @@
 // The page against the independent oracle of tests/oracle: seeded storms of random presses,
 // releases and double clicks with all three buttons anywhere on the panel, delivered as real
-// mouse input, with the state after every event compared to what the oracle says. Each storm
+// mouse input or, for some clicks on a key or switch, by the keyboard on the focused control
+// (Space down and up on a key, an arrow on a switch), with the state after every event compared
+// to what the oracle says. Each storm
 // starts on a freshly opened page. TREVALON_MONKEY_EVENTS sets the number of events (10,000
 // unless told), TREVALON_MONKEY_SEED repeats a run; a failure names its seed.
 import { test, before, after } from 'node:test';
@@ -30,7 +32,37 @@ function differences(names, expected, seen) {
 }
 
 const describe = e => e.kind === 'closeAbout' ? 'close the About window'
-  : `${e.button} ${e.kind} at (${e.x}, ${e.y})`;
+  : `${e.button} ${e.kind} at (${e.x}, ${e.y})` + (e.keys ? ` by ${e.keys}` : '');
+
+// A small seeded generator, so that a seed repeats which clicks go by the keyboard.
+function random(seed) {
+  let a = Number(BigInt(seed) % 4294967296n);
+  return () => {
+    a = (a + 0x6D2B79F5) | 0;
+    let t = Math.imul(a ^ (a >>> 15), 1 | a);
+    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+}
+
+// The frontmost shown element at a point of the panel, in the state before an event.
+function elementAt(names, state, x, y) {
+  for (let i = names.length - 1; i >= 0; --i) {
+    const [left, top, width, height] = state.places[i];
+    if (state.visible[i] === '1' && x >= left && x < left + width && y >= top && y < top + height)
+      return names[i];
+  }
+  return null;
+}
+
+// The keys that do what a click of `button` on `element` does, or null: Space on any key (a key
+// takes every button), an arrow on a switch for the left or right button.
+function keysFor(element, button, pick) {
+  if (element?.startsWith('K')) return ' ';
+  if (element?.startsWith('S') && button !== 'middle')
+    return button === 'left' ? ['ArrowRight', 'ArrowUp'][pick] : ['ArrowLeft', 'ArrowDown'][pick];
+  return null;
+}
 
 test(`${EVENTS} random mouse events agree with the oracle (seed ${SEED})`, async () => {
   const writer = spawn(process.env.TREVALON_ORACLE_SEQUENCES,
@@ -40,6 +72,9 @@ test(`${EVENTS} random mouse events agree with the oracle (seed ${SEED})`, async
   const names = elements.map(e => e.name);
 
   const exited = new Promise(done => writer.on('close', done));
+  const items = [];
+  for await (const line of { [Symbol.asyncIterator]: () => lines }) items.push(JSON.parse(line));
+  const draw = random(SEED);
   const { context, page, requests, errors } = await open(browser);
   let at, storm, count = 0, recent = [], aboutBefore = false;
   const opened = { warnings: [], about: false, help: false };
@@ -75,9 +110,17 @@ test(`${EVENTS} random mouse events agree with the oracle (seed ${SEED})`, async
     await mouse('mouseReleased', x, y, button, clickCount);
   };
 
-  for await (const line of { [Symbol.asyncIterator]: () => lines }) {
-    const item = JSON.parse(line);
+  let before, viaKeys = null, byKeys = 0;  // the state before the event; the keys a click goes by
+  // The keyboard's press and release on the focused control.
+  const keyDown = async keys => {
+    if (keys === ' ') await page.keyboard.down(' ');
+    else await page.keyboard.press(keys);
+  };
+  const keyUp = async keys => { if (keys === ' ') await page.keyboard.up(' '); };
+  for (const [index, item] of items.entries()) {
     if (item.storm !== undefined) {
+      before = item.start;
+      viaKeys = null;
       storm = item.storm;
       recent = [];
       held = 0;
@@ -96,7 +139,33 @@ test(`${EVENTS} random mouse events agree with the oracle (seed ${SEED})`, async
     opened.help = false;
     const { x, y } = at(item.x, item.y);
     const reacts = item.warnings.length > 0 || item.help;
-    switch (item.kind) {
+    // A click on a key or switch with every button up, about a third of them, goes by the keys.
+    const next = items[index + 1];
+    const clicked = item.kind === 'dblclick' ||
+      (item.kind === 'press' && next?.kind === 'release' && next.button === item.button);
+    const element = elementAt(names, before, item.x, item.y);
+    const keys = clicked && held === 0 && before.enabled && draw() < 0.35
+      ? keysFor(element, item.button, draw() < 0.5 ? 0 : 1) : null;
+    if (keys) {
+      ++byKeys;
+      item.keys = keys === ' ' ? `Space on ${element}` : `${keys} on ${element}`;
+      await page.focus('#ctl-' + element);
+    }
+    if (keys && item.kind === 'press') {
+      await keyDown(keys);
+      viaKeys = keys;
+    } else if (viaKeys && item.kind === 'release') {
+      item.keys = 'its release';
+      await keyUp(viaKeys);
+      viaKeys = null;
+    } else if (keys) {
+      for (let twice = 0; twice < 2; ++twice) {
+        await keyDown(keys);
+        if (reacts) await closeBoxes();
+        await keyUp(keys);
+        if (reacts) await closeBoxes();
+      }
+    } else switch (item.kind) {
       case 'press':
         await press(x, y, item.button);
         break;
@@ -117,6 +186,7 @@ test(`${EVENTS} random mouse events agree with the oracle (seed ${SEED})`, async
         await page.keyboard.press('Escape');
         break;
     }
+    before = item;
     const seen = await closeBoxes();
     opened.about = !aboutBefore && seen.about;
     aboutBefore = seen.about;
@@ -135,6 +205,9 @@ test(`${EVENTS} random mouse events agree with the oracle (seed ${SEED})`, async
   }
   assert.equal(await exited, 0, 'the oracle\'s writer failed');
   assert.ok(count > EVENTS * 0.9, `only ${count} of ${EVENTS} events could be made`);
+  // Else the run would not show that the keyboard agrees.
+  if (count >= 1000) assert.ok(byKeys > count / 50, `only ${byKeys} clicks went by the keyboard`);
+  if (process.env.TREVALON_PROGRESS) console.error(`${byKeys} clicks by the keyboard`);
   assert.deepEqual([...requests, ...errors], []);
   await context.close();
 });

@@ -284,7 +284,7 @@ test('About: the About window\'s contents over the bench, which waits and is giv
     });
     assert.deepEqual(about, {
       modal: true, caption: 'О Программе',
-      labels: ['Trevalon v1.0', 'для изучения корректирующих кодов', 'Эмулятор лабораторного стенда',
+      labels: ['Trevalon v1.0', 'Эмулятор лабораторного стенда', 'для изучения корректирующих кодов',
                'Дисциплина : Теория Передачи Информации'],
       icon: 32, credits: CREDITS,
       colours: ['rgb(255, 255, 255)', 'rgb(0, 0, 0)', 'scroll'], focused: true,

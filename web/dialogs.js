@@ -1,0 +1,101 @@
+// The dialogs over the panel: the warning box and the About window. While one is open the bench
+// takes no input; when it closes, the focus goes back to the control that opened it.
+
+const Dialogs = (() => {
+  const warning = document.getElementById('warning');
+  const about = document.getElementById('about');
+  let modal = null;   // the open dialog, until the bench has caught up with its closing
+  let opener = null;  // what had the focus when it opened
+  let aboutBuilt = false;
+
+  function openModal(dialog) {
+    Input.freePointer();
+    modal = dialog;
+    if (document.activeElement !== document.body) opener = document.activeElement;
+    dialog.showModal();
+  }
+
+  // The dialog that has closed since the last call, if any, with the focus given back.
+  function takeClosed() {
+    if (!modal || modal.open) return null;
+    const closed = modal;
+    modal = null;
+    if (opener?.isConnected && !opener.hidden) opener.focus({ preventScroll: true });
+    opener = null;
+    return closed;
+  }
+
+  function openWarning(text) {
+    document.getElementById('warning-text').textContent = text;
+    openModal(warning);
+  }
+
+  // Enter closes the box as its OK button does, also when the mouse press that opened it has
+  // taken the focus away from that button.
+  addEventListener('keydown', e => {
+    if (warning.open && e.key === 'Enter') {
+      e.preventDefault();
+      warning.close('ok');
+    }
+  }, true);
+
+  function openAbout() {
+    if (!aboutBuilt) {
+      buildAbout();
+      aboutBuilt = true;
+    }
+    openModal(about);
+    // The list takes the focus, as in the About window, and shows its top.
+    const memo = document.getElementById('memParticipants');
+    memo.focus({ preventScroll: true });
+    memo.setSelectionRange(0, 0);
+    memo.scrollTop = 0;
+  }
+
+  function buildAbout() {
+    const client = document.getElementById('about-client');
+    const nodes = [];
+    for (const [name, kind, left, top, width, height, font, size, bold, text] of
+         records(api.aboutLayout())) {
+      const node = document.createElement(kind === 'Memo' ? 'textarea' : kind === 'Image' ? 'img' : 'div');
+      node.id = name;
+      node.className = kind;
+      Object.assign(node.style, {
+        left: left + 'px', top: top + 'px', width: width + 'px', height: height + 'px',
+        fontFamily: `"Trevalon ${font}"`, fontSize: size + 'px', fontWeight: bold === '1' ? 700 : 400,
+      });
+      if (kind === 'Label') node.textContent = text;
+      if (kind === 'Image') {
+        node.alt = '';
+        node.dataset.icon = '';
+        node.src = iconUrl();
+      }
+      if (kind === 'Memo') {
+        node.readOnly = true;
+        node.value = data.credits.replace(/\n$/, '');
+        // The list is named by its own first line ("Участники проекта :").
+        node.setAttribute('aria-label', node.value.split('\n')[0].replace(/\s*:\s*$/, ''));
+      }
+      nodes.push(node);
+    }
+    // Read from top to bottom: in the order of the lines, which keeps the stacking of the
+    // elements that overlap (each lies lower than what it covers).
+    nodes.sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top));
+    client.append(...nodes);
+    about.setAttribute('aria-describedby',
+                       nodes.filter(n => n.className === 'Label').map(n => n.id).join(' '));
+  }
+
+  const closing = new MutationObserver(() => Input.settle());
+  for (const dialog of document.querySelectorAll('dialog')) {
+    closing.observe(dialog, { attributes: true, attributeFilter: ['open'] });
+  }
+  for (const button of document.querySelectorAll('dialog .close')) {
+    button.addEventListener('click', () => button.closest('dialog').close());
+  }
+
+  return {
+    warning, about, openModal, openWarning, openAbout, takeClosed,
+    get modal() { return modal; },
+  };
+})();
