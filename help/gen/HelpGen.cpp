@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "HelpArt.h"
+#include "HelpHtml.h"
 #include "HelpPages.h"
 #include "unPictures.h"
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
             if (ext == ".html" || ext == ".hhc" || ext == ".hhk") {
                 try {
                     page = ExpandDirectives(page, &pictures);
+                    if (ext == ".html") page = Typeset(page);
                 } catch (const THelpError& error) {
                     throw THelpError(source.filename().string() + ": " + error.what());
                 }

@@ -140,11 +140,12 @@ TEST(DirectiveTest, ExampleEndsOnWhatTheBenchShows) {
     const std::string html = Directive("example 3 1 K212 K213 / K224");
     EXPECT_NE(html.find("Шаг 3"), std::string::npos);
     EXPECT_EQ(html.find("Шаг 4"), std::string::npos);
-    const std::size_t last = html.rfind("Перв. код  : ");
+    // The display's aligning runs of spaces are kept by no-break spaces.
+    const std::size_t last = html.rfind("Перв. код&nbsp;&nbsp;: ");
     ASSERT_NE(last, std::string::npos);
     const std::string finalDisplay = html.substr(last);
-    for (const char* line : {"Корр. код  : 0110", "Вектор ош. : 0001", "Искаж. код : 0111",
-                             "Синдр. ош. : 1", "Обнар. ош. : Да"})
+    for (const char* line : {"Корр. код&nbsp;&nbsp;: 0110", "Вектор ош. : 0001",
+                             "Искаж. код : 0111", "Синдр. ош. : 1", "Обнар. ош. : Да"})
         EXPECT_NE(finalDisplay.find(line), std::string::npos) << line;
 }
 
@@ -205,7 +206,12 @@ TEST(ExpandDirectivesTest, ReplacesDirectivesAndKeepsTheRest) {
 TEST(Windows1251Test, RecodesCyrillicAndReferencesTheRest) {
     EXPECT_EQ(ToWindows1251("Ёё№ Жж", true), "\xA8\xB8\xB9 \xC6\xE6");
     EXPECT_EQ(ToWindows1251("a ⊕ b", true), "a &#8853; b");
-    EXPECT_THROW(ToWindows1251("a ⊕ b", false), THelpError);
+    try {
+        ToWindows1251("a ⊕ b", false);
+        FAIL() << "no error";
+    } catch (const THelpError& error) {
+        EXPECT_NE(std::string(error.what()).find("U+2295"), std::string::npos) << error.what();
+    }
     EXPECT_THROW(ToWindows1251("\xD0", true), THelpError);
     EXPECT_THROW(ToWindows1251("\xFF\x41", true), THelpError);
     EXPECT_THROW(ToWindows1251("\xD0\x41", true), THelpError);

@@ -344,9 +344,15 @@ std::vector<std::string> SourceDirectives(const std::string& name) {
     return found;
 }
 
+// A display line as the page writes it: escaped, its aligning runs of spaces no-break.
 std::string Escaped(std::string text) {
     std::string out;
-    for (char c : text) out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool run = c == ' ' && ((i + 1 < text.size() && text[i + 1] == ' ') ||
+                                      (i > 0 && text[i - 1] == ' '));
+        out += run ? "&nbsp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    }
     return out;
 }
 
@@ -415,7 +421,7 @@ TEST(ManualPagesTest, WorkedExamplesMatchTheOracle) {
 TEST(ManualPagesTest, VerdictsMatchTheOracle) {
     for (int code : {int(ctHammingNonSystematic), int(ctHammingSystematic)}) {
         const std::string html = Directive("verdicts " + std::to_string(code));
-        const std::regex row("<tr><td align=\"center\"><tt>([01]{7})</tt></td>(.*?)</tr>");
+        const std::regex row("<tr><th scope=\"row\"><tt>([01]{7})</tt></th>(.*?)</tr>");
         int rows = 0;
         for (auto it = std::sregex_iterator(html.begin(), html.end(), row);
              it != std::sregex_iterator(); ++it, ++rows) {

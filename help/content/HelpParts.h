@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "HelpContent.h"
+#include "HelpPages.h"
+
+// The parts of the manual that the directives stand for, each a piece of HTML computed from the
+// bench. Every function throws THelpError where the bench has nothing to show.
+namespace manual {
+
+// ---- codes: parameters, rules, matrices (HelpTables.cpp) ----
+std::string ParamValue(int code, const std::string& name);
+std::string ParamsTable(int code);
+std::string ParamsSummary();
+std::string DistanceNote(int code);
+std::string CheckRules(int code);
+// The encoding of a word: an information word, or for a code without one its code word.
+std::string EncodeExample(int code, uint8_t word);
+std::string Matrices(int code);
+std::string Capabilities();
+
+// ---- errors and probabilities (HelpTables.cpp) ----
+std::string SyndromeText(int code, uint8_t syndrome);
+std::string SingleErrors(int code);
+std::string ErrorTable(int code);
+std::string DecodingTableHtml(int code);
+std::string LocatedTable(int code);
+std::string Verdicts(int code);
+// A count of an error table per sent word: a whole number, or a decimal over the words.
+std::string PerWord(const TErrorTable& table, int count);
+std::string Spectrum();
+std::string ProbabilityTable();
+
+// ---- the bench as the student sees it (HelpBench.cpp) ----
+// The boards of the two rows, where the lamps and the keys stand.
+inline constexpr std::array<std::string_view, 6> kRowBoards = {"B11", "B12", "B13",
+                                                               "B21", "B22", "B23"};
+std::string BoardCaption(std::string_view board, int tag);
+std::string DisplayBox(const std::string& text);
+TPanelModel BenchAt(int code, int mode);
+std::string PairBoards(int code, int mode);
+// A worked example: groups of keys clicked one group a step, each step shown with its lamps and
+// display, and a picture of the bench at the end.
+std::string Example(int mode, int code, const std::vector<std::vector<std::string>>& groups,
+                    std::vector<THelpPicture>* pictures);
+std::string PanelNames(std::vector<THelpPicture>* pictures);
+std::string Picture(const std::string& file, const std::string& alt);
+
+}  // namespace manual
