@@ -113,6 +113,10 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
     if (name == "distance") return DistanceNote(code());
     if (name == "checks") return CheckRules(code());
     if (name == "matrices") return Matrices(code());
+    if (name == "key-changes") return KeyChanges(code());
+    if (name == "info-distances") return InfoDistances(code());
+    if (name == "farthest") return FarthestPairs(code());
+    if (name == "miscorrections") return MiscorrectionTable(code());
     if (name == "encode") {
         // An information word, or the code word of a code without one: "encode 3 101".
         NoMoreArgs(args, 2);

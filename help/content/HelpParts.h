@@ -23,6 +23,12 @@ std::string CheckRules(int code);
 std::string EncodeExample(int code, uint8_t word);
 std::string Matrices(int code);
 std::string Capabilities();
+// What each key of the information word changes in the code word, the same on every word.
+std::string KeyChanges(int code);
+// The distances between code words whose information words differ in 1, 2, .. symbols.
+std::string InfoDistances(int code);
+// The pairs of code words at the greatest distance.
+std::string FarthestPairs(int code);
 
 // ---- errors and probabilities (HelpTables.cpp) ----
 std::string SyndromeText(int code, uint8_t syndrome);
@@ -31,6 +37,8 @@ std::string ErrorTable(int code);
 std::string DecodingTableHtml(int code);
 std::string LocatedTable(int code);
 std::string Verdicts(int code);
+// Where the wrong corrections of each weight point: at a corrupted or an intact symbol.
+std::string MiscorrectionTable(int code);
 // A count of an error table per sent word: a whole number, or a decimal over the words.
 std::string PerWord(const TErrorTable& table, int count);
 std::string Spectrum();

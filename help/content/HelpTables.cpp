@@ -303,6 +303,70 @@ std::string Capabilities() {
     return html + "</table>\n";
 }
 
+std::string KeyChanges(int code) {
+    const std::vector<TSymbolRule> rules = CheckSymbolRules(code);  // throws where not affine
+    if (rules.empty()) throw THelpError("code " + std::to_string(code) + " has no information word");
+    const std::vector<std::string> names = SymbolNames(code);
+    const int k = InfoLength(code), n = CodeLength(code);
+    std::string html = TableStart("Что меняет в кодовом слове каждая клавиша первичного кода") +
+                       "<tr>" + ColumnHeader("Клавиша") + ColumnHeader("Меняются символы") +
+                       ColumnHeader("Сколько ламп") + "</tr>\n";
+    for (int i = 1; i <= k; ++i) {
+        // CheckSymbolRules has made sure the change is the same on every information word.
+        const auto flip = uint8_t(Encode(code, uint8_t(1u << (k - i))) ^ Encode(code, 0));
+        std::string changed;
+        for (int j = 0; j < n; ++j)
+            if ((flip >> (n - 1 - j)) & 1)
+                changed += (changed.empty() ? "" : ", ") + Sym(names[std::size_t(j)]);
+        html += "<tr>" + RowHeader("<b>K21" + std::to_string(i) + "</b> (" +
+                                   Sym("a" + std::to_string(i)) + ")") +
+                "<td>" + changed + "</td>" + Cell(std::to_string(CountOnes(flip))) + "</tr>\n";
+    }
+    return html + "</table>\n";
+}
+
+std::string InfoDistances(int code) {
+    const std::vector<uint8_t> words = CodeWords(code);
+    const int k = CodeParams(code).k;
+    if (k == 0) throw THelpError("code " + std::to_string(code) + " has no information word");
+    std::vector<std::set<int>> distances(std::size_t(k + 1));
+    for (unsigned i = 0; i < words.size(); ++i)
+        for (unsigned j = 0; j < words.size(); ++j)
+            distances[std::size_t(CountOnes(uint8_t(i ^ j)))].insert(
+                CountOnes(uint8_t(words[i] ^ words[j])));
+    std::string text;
+    for (int w = 1; w <= k; ++w) {
+        std::string values;
+        for (int d : distances[std::size_t(w)])
+            values += (values.empty() ? "" : " или ") + std::to_string(d);
+        text += (w == 1 ? "различающиеся в " + Plural(w, "символе", "символах", "символах")
+                        : "; в " + Plural(w, "символе", "символах", "символах")) +
+                " — расстояние " + values;
+    }
+    return "Первичные коды, " + text + ".";
+}
+
+std::string FarthestPairs(int code) {
+    const TCodeParams p = CodeParams(code);
+    const std::vector<uint8_t> words = CodeWords(code);
+    int farthest = 0;
+    for (uint8_t a : words)
+        for (uint8_t b : words) farthest = std::max(farthest, CountOnes(uint8_t(a ^ b)));
+    std::vector<std::pair<uint8_t, uint8_t>> pairs;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t j = i + 1; j < words.size(); ++j)
+            if (CountOnes(uint8_t(words[i] ^ words[j])) == farthest)
+                pairs.emplace_back(words[i], words[j]);
+    std::string list;
+    for (const auto& [a, b] : pairs)
+        list += (list.empty() ? "" : ", ") + Word(a, p.n) + " и " + Word(b, p.n);
+    const bool complementary = farthest == p.n;
+    return "Наибольшее расстояние, " + std::to_string(farthest) + ", — у " +
+           Plural(int(pairs.size()), "пары", "пар", "пар") + " кодовых слов" +
+           (complementary ? " (в каждой паре одно слово — инверсия другого)" : "") + ": " + list +
+           ".";
+}
+
 // ---- error analysis ------------------------------------------------------------------------
 
 std::string SyndromeText(int code, uint8_t syndrome) {
@@ -456,6 +520,20 @@ std::string Verdicts(int code) {
                 Cell("<tt>" + Esc(value(lines[8])) + "</tt>") + "<td>" + Esc(lines[9]) +
                 "</td></tr>\n";
     }
+    return html + "</table>\n";
+}
+
+std::string MiscorrectionTable(int code) {
+    std::string html =
+        TableStart("Куда указывает синдром при неверном исправлении, код " + std::to_string(code)) +
+        "<tr>" + ColumnHeader("Кратность ошибки") + ColumnHeader("Исправляются неверно") +
+        ColumnHeader("Синдром указывает на искажённый символ") +
+        ColumnHeader("Синдром указывает на неискажённый символ") + "</tr>\n";
+    for (const TMiscorrection& row : Miscorrections(code))
+        html += "<tr>" + RowHeader(std::to_string(row.weight)) +
+                Cell(std::to_string(row.atCorrupted + row.atIntact)) +
+                Cell(std::to_string(row.atCorrupted)) + Cell(std::to_string(row.atIntact)) +
+                "</tr>\n";
     return html + "</table>\n";
 }
 

@@ -98,6 +98,56 @@ TEST(CodeParamsTest, SeparableAndConstantWeightCodes) {
     EXPECT_EQ(hamming.d, 3);
 }
 
+// Claims the manual's prose makes about the codes, held against the bench's encoder and check.
+TEST(ManualClaimsTest, EveryKeyOfTheInvertedRepetitionCodeChangesDLampsButNotItsOwnCopy) {
+    const int code = ctRepetitionInverted;
+    const int k = InfoLength(code), n = CodeLength(code), d = CodeParams(code).d;
+    const std::vector<std::string> names = SymbolNames(code);
+    for (unsigned info = 0; info < (1u << k); ++info)
+        for (int i = 1; i <= k; ++i) {
+            const auto changed = uint8_t(Encode(code, uint8_t(info)) ^
+                                         Encode(code, uint8_t(info ^ (1u << (k - i)))));
+            EXPECT_EQ(CountOnes(changed), d) << "info " << info << ", a" << i;
+            for (int j = 0; j < n; ++j)
+                if (names[std::size_t(j)] == "b" + std::to_string(i)) {
+                    EXPECT_EQ((changed >> (n - 1 - j)) & 1, 0) << "b" << i << " changes";
+                }
+        }
+}
+
+struct TMiscorrectionRow {
+    int weight, atCorrupted, atIntact;
+};
+
+TEST(ManualClaimsTest, WrongCorrectionsOfWeightFourAndFivePointAtACorruptedSymbol) {
+    // Hamming (7, 4): e ⊕ (the symbol pointed at) is a code word of weight 3, 4 or 7.
+    const std::vector<TMiscorrectionRow> expected = {
+        {2, 0, 21}, {3, 0, 28}, {4, 28, 0}, {5, 21, 0}, {6, 0, 7}, {7, 0, 0}};
+    for (int code : {int(ctHammingNonSystematic), int(ctHammingSystematic)}) {
+        const std::vector<TMiscorrection> rows = Miscorrections(code);
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].weight, expected[i].weight);
+            EXPECT_EQ(rows[i].atCorrupted, expected[i].atCorrupted) << "weight " << rows[i].weight;
+            EXPECT_EQ(rows[i].atIntact, expected[i].atIntact) << "weight " << rows[i].weight;
+        }
+    }
+    EXPECT_THROW(Miscorrections(ctRepetitionInverted), THelpError);
+}
+
+TEST(ManualClaimsTest, AllComplementaryPairsOfTheHammingCodeAreAtDistanceSeven) {
+    const std::string html = Directive("farthest 6");
+    EXPECT_NE(html.find("Наибольшее расстояние, 7, — у 8 пар"), std::string::npos) << html;
+    for (uint8_t word : CodeWords(ctHammingNonSystematic))
+        EXPECT_NE(html.find(BitsToText(word, 7)), std::string::npos) << int(word);
+}
+
+TEST(ManualClaimsTest, ParityCodeWordsDifferingInOneOrTwoInformationSymbolsAreAtDistanceTwo) {
+    EXPECT_EQ(Directive("info-distances 1"),
+              "Первичные коды, различающиеся в 1 символе — расстояние 2; в 2 символах — "
+              "расстояние 2; в 3 символах — расстояние 4.");
+}
+
 struct TDirectiveCase {
     const char* name;
     const char* directive;
