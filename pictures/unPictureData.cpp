@@ -2,20 +2,10 @@
 
 #include <array>
 
+#include "unAccess.h"
 #include "unKernel.h"
 
 namespace {
-
-constexpr std::array<const char*, 6> kUpperCaptions = {
-    "КОРРЕКТИРУЮЩИЙ КОД", "КОРРЕКТИРУЮЩИЙ КОД I", "КОРРЕКТИРУЮЩИЙ КОД J",
-    "СУММАРНЫЙ КОД IJ",   "ИСКАЖЁННЫЙ КОД",       "СИНДРОМ ОШИБКИ",
-};
-
-constexpr std::array<const char*, 9> kLowerCaptions = {
-    "ПЕРВИЧНЫЙ КОД",         "КОРРЕКТИРУЮЩИЙ КОД", "ПЕРВИЧНЫЙ КОД I",
-    "КОРРЕКТИРУЮЩИЙ КОД I",  "ПЕРВИЧНЫЙ КОД J",    "КОРРЕКТИРУЮЩИЙ КОД J",
-    "ХЭММИНГОВО РАССТОЯНИЕ", "ВЕКТОР ОШИБКИ",      "ПОЗИЦИЯ\nИСКАЖЁННОГО СИМВОЛА",
-};
 
 // Verdicts shared by the plates of several codes.
 #define ONE_CHECK_VERDICTS \
@@ -84,6 +74,10 @@ constexpr std::array<TSheetRecord, 7> kWorkSheets = {{
     {kHammingRows, 10, kHammingNotes},
 }};
 
+QString Utf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
 QStringList Lines(const auto& table) {
     QStringList lines;
     for (const char* line : table) {
@@ -95,15 +89,9 @@ QStringList Lines(const auto& table) {
 
 }  // namespace
 
-QString UpperPlateCaption(int number) {
-    if (number < 1 || number > int(kUpperCaptions.size())) return {};
-    return QString::fromUtf8(kUpperCaptions[number - 1]);
-}
-
-QString LowerPlateCaption(int number) {
-    if (number < 1 || number > int(kLowerCaptions.size())) return {};
-    return QString::fromUtf8(kLowerCaptions[number - 1]);
-}
+// The captions are the bench's, which also names the lamps and keys under them for a screen reader.
+QString UpperPlateCaption(int number) { return Utf8(UpperBoardCaption(number)); }
+QString LowerPlateCaption(int number) { return Utf8(LowerBoardCaption(number)); }
 
 QStringList SyndromeRuleLines(int number) {
     if (number < 10 || number > 14) return {};
@@ -135,11 +123,7 @@ QStringList WorkSheetRow(const TWorkSheet& sheet, int message) {
     return row;
 }
 
-QString SwitchBoardCaption(int board) {
-    if (board == 41) return QStringLiteral("ЛАБОРАТОРНАЯ РАБОТА №");
-    if (board == 42) return QStringLiteral("РЕЖИМ ВЫЧИСЛЕНИЙ");
-    return {};
-}
+QString SwitchBoardCaption(int board) { return Utf8(SwitchCaption(board)); }
 
 // The lists name the codes and modes as the rest of the program does.
 QStringList SwitchBoardList(int board) {
@@ -152,7 +136,7 @@ QStringList SwitchBoardList(int board) {
 }
 
 QStringList ServiceKeyCaptions() {
-    return {QStringLiteral("ПОМОЩЬ"), QStringLiteral("О ПРОГРАММЕ")};
+    return {Utf8(ServiceKeyCaption(kHelpKey)), Utf8(ServiceKeyCaption(kAboutKey))};
 }
 
 TDialScale SwitchDialScale(int switchNumber) {
