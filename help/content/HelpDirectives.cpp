@@ -172,6 +172,15 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
                        "значений p — "
                        "в таблице выше");
     }
+    if (name == "focus-order" || name == "reading-order") {
+        NoMoreArgs(args, 2);
+        const int c = CodeArg(args, 0), m = ModeArg(args, 1);
+        return name == "focus-order" ? FocusOrderList(c, m) : ReadingList(c, m);
+    }
+    if (name == "keyboard-example") {
+        const int m = ModeArg(args, 0), c = CodeArg(args, 1);
+        return KeyboardExample(m, c, KeyGroups(args, 2));
+    }
     if (name == "panel-names") {
         NoMoreArgs(args, 0);
         return PanelNames(pictures);

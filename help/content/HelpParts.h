@@ -59,4 +59,13 @@ std::string Example(int mode, int code, const std::vector<std::vector<std::strin
 std::string PanelNames(std::vector<THelpPicture>* pictures);
 std::string Picture(const std::string& file, const std::string& alt);
 
+// ---- the keyboard and the screen reader (HelpKeyboard.cpp) ----
+// The names Tab reaches in a pair, in its order.
+std::string FocusOrderList(int code, int mode);
+// Every element a screen reader presents in a pair: what it is and its name.
+std::string ReadingList(int code, int mode);
+// A worked example done with the keyboard from the program's start: the keys to press and what
+// the screen reader says after each.
+std::string KeyboardExample(int mode, int code, const std::vector<std::vector<std::string>>& groups);
+
 }  // namespace manual
