@@ -15,7 +15,7 @@ set(TREVALON_WEB_PAGE "" CACHE FILEPATH
 if(TARGET Trevalon)
   install(TARGETS Trevalon RUNTIME DESTINATION ${TREVALON_PKGDIR})
   if(TREVALON_MANUAL)
-    install(FILES ${TREVALON_CHM} DESTINATION ${TREVALON_PKGDIR})
+    install(FILES ${TREVALON_CHM} ${TREVALON_TEACHER_BOOKLET} DESTINATION ${TREVALON_PKGDIR})
   endif()
   # The web page, built apart with emcmake, for the bench without the program.
   if(TREVALON_WEB_PAGE)

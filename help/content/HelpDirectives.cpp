@@ -172,6 +172,22 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
                        "значений p — "
                        "в таблице выше");
     }
+    if (name == "variants" || name == "variant-answers") {
+        NoMoreArgs(args, 1);
+        const int students = IntArg(args, 0, 1, 30);
+        return name == "variants" ? VariantsTable(students) : VariantAnswers(students);
+    }
+    if (name == "summary") {
+        NoMoreArgs(args, 1);
+        if (args.empty() || (args[0] != "blank" && args[0] != "filled"))
+            throw THelpError("summary takes blank or filled");
+        return SummaryTable(args[0] == "filled");
+    }
+    if (name == "blank-rows") {
+        // Numbered empty rows for a report form's table: "blank-rows 10 5", rows and columns.
+        NoMoreArgs(args, 2);
+        return BlankRows(IntArg(args, 0, 1, 40), IntArg(args, 1, 1, 12));
+    }
     if (name == "focus-order" || name == "reading-order") {
         NoMoreArgs(args, 2);
         const int c = CodeArg(args, 0), m = ModeArg(args, 1);

@@ -59,6 +59,16 @@ std::string Example(int mode, int code, const std::vector<std::vector<std::strin
 std::string PanelNames(std::vector<THelpPicture>* pictures);
 std::string Picture(const std::string& file, const std::string& alt);
 
+// ---- a lab session (HelpLab.cpp) ----
+// The variants for a group: the codes and words each student takes in each experiment.
+std::string VariantsTable(int students);
+// Their answers, for the teacher.
+std::string VariantAnswers(int students);
+// The summary of the codes: blank for the student, or filled for the teacher.
+std::string SummaryTable(bool filled);
+// Numbered empty rows of a report form's table, a header cell and `columns` cells each.
+std::string BlankRows(int rows, int columns);
+
 // ---- the keyboard and the screen reader (HelpKeyboard.cpp) ----
 // The names Tab reaches in a pair, in its order.
 std::string FocusOrderList(int code, int mode);
