@@ -13,6 +13,15 @@ namespace manual {
 
 namespace {
 
+// The symbols as the manual writes them: the bench's names, except for a code without
+// information symbols, whose symbols are named by their positions c1, c2, ..
+std::vector<std::string> WrittenSymbols(int code) {
+    if (CodeParams(code).k != 0) return SymbolNames(code);
+    std::vector<std::string> names;
+    for (int i = 1; i <= CodeLength(code); ++i) names.push_back("c" + std::to_string(i));
+    return names;
+}
+
 int SymbolValue(int code, uint8_t word, const std::string& name) {
     const std::vector<std::string> names = SymbolNames(code);
     const int n = int(names.size());
@@ -30,7 +39,7 @@ std::string RuleFormula(const TSymbolRule& rule, bool withPrimes = false) {
 }
 
 std::string SymbolTable(int code, uint8_t word) {
-    const std::vector<std::string> names = SymbolNames(code);
+    const std::vector<std::string> names = WrittenSymbols(code);
     std::string html = TableStart("Символы кодового слова " + BitsToText(word, unsigned(names.size()))) +
                        "<tr>" + RowHeader("Символ");
     for (const std::string& name : names) html += ColumnHeader(Sym(name));
@@ -269,7 +278,7 @@ std::string Matrices(int code) {
                        columns, g) +
            "<p>Проверочная матрица <i>H</i>: столбец — синдром ошибки в одном этом символе, строки "
            "сверху вниз — символы синдрома в том порядке, в каком дисплей пишет их слева "
-           "направо. Синдром принятого слова <i>v</i> равен <i>H</i>·<i>v</i><sup>T</sup>: каждая "
+           "направо. Синдром искажённого слова <i>v</i> равен <i>H</i>·<i>v</i><sup>T</sup>: каждая "
            "строка <i>H</i> даёт одну проверку,</p>\n" +
            MatrixTable("Проверочная матрица H кода " + std::to_string(code), "Проверка",
                        syndromeLabels, columns, h) +
@@ -375,7 +384,7 @@ std::string SyndromeText(int code, uint8_t syndrome) {
 
 std::string SingleErrors(int code) {
     const int n = CodeLength(code);
-    const std::vector<std::string> names = SymbolNames(code);
+    const std::vector<std::string> names = WrittenSymbols(code);
     const std::vector<std::vector<uint8_t>> syndromes = SingleErrorSyndromes(code);
     std::string html = TableStart("Синдромы одиночных ошибок кода " + std::to_string(code)) +
                        "<tr>" + ColumnHeader("Искажён символ") + ColumnHeader("Позиция") +
