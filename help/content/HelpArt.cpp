@@ -235,12 +235,12 @@ void DrawMarker(QPainter& painter, QPointF at, const TCurveStyle& style) {
             painter.drawRect(QRectF(at - QPointF(r, r), QSizeF(2 * r, 2 * r)));
             break;
         case TMarker::Triangle:
-            painter.drawPolygon(QPolygonF({at + QPointF(0, -r), at + QPointF(r, r * 0.8),
-                                           at + QPointF(-r, r * 0.8)}));
+            painter.drawPolygon(QPolygonF(
+                {at + QPointF(0, -r), at + QPointF(r, r * 0.8), at + QPointF(-r, r * 0.8)}));
             break;
         case TMarker::Diamond:
-            painter.drawPolygon(QPolygonF(
-                {at + QPointF(0, -r), at + QPointF(r, 0), at + QPointF(0, r), at + QPointF(-r, 0)}));
+            painter.drawPolygon(QPolygonF({at + QPointF(0, -r), at + QPointF(r, 0),
+                                           at + QPointF(0, r), at + QPointF(-r, 0)}));
             break;
         case TMarker::Cross:
             painter.drawLine(at + QPointF(-r, -r), at + QPointF(r, r));

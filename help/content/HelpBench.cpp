@@ -64,7 +64,6 @@ std::string NameRanges(const std::vector<std::string>& names, bool bold = true) 
     return text;
 }
 
-
 // The lamps of every board in use, a row a board, as a table whose rows a screen reader names.
 std::string LampRows(const TPanelModel& panel, const std::string& caption) {
     std::string html = "<table class=\"lamps\" cellpadding=\"3\" cellspacing=\"2\">\n<caption>" +
@@ -80,8 +79,8 @@ std::string LampRows(const TPanelModel& panel, const std::string& caption) {
                      "</tt></font></td>";
         }
         if (cells.empty()) continue;
-        html += "<tr><th scope=\"row\" align=\"left\">" + Esc(BoardCaption(board, panel.Tag(board))) +
-                "</th>" + cells + "</tr>\n";
+        html += "<tr><th scope=\"row\" align=\"left\">" +
+                Esc(BoardCaption(board, panel.Tag(board))) + "</th>" + cells + "</tr>\n";
     }
     return html + "</table>\n";
 }
@@ -205,8 +204,7 @@ std::string LitLamps(const TPanelModel& panel) {
             text += "все лампы тёмные";
         } else {
             text += lit.size() == 1 ? "горит " : "горят ";
-            for (std::size_t i = 0; i < lit.size(); ++i)
-                text += (i == 0 ? "" : ", ") + lit[i];
+            for (std::size_t i = 0; i < lit.size(); ++i) text += (i == 0 ? "" : ", ") + lit[i];
         }
     }
     return text;
@@ -253,19 +251,20 @@ std::string Example(int mode, int code, const std::vector<std::vector<std::strin
     for (const std::string& key : pressed) {
         if (presses[key] % 2 != 0) continue;
         const std::string lamp = "L" + key.substr(1);
-        twice += " Клавиша <b>" + key + "</b> нажата " +
-                 (presses[key] == 2 ? std::string("дважды") : Plural(presses[key], "раз", "раза", "раз")) +
-                 (end.Visible(lamp) && end.Tag(lamp) == 0
-                      ? ", поэтому лампа над ней снова не горит."
-                      : ": второе нажатие отменило первое.");
+        twice +=
+            " Клавиша <b>" + key + "</b> нажата " +
+            (presses[key] == 2 ? std::string("дважды")
+                               : Plural(presses[key], "раз", "раза", "раз")) +
+            (end.Visible(lamp) && end.Tag(lamp) == 0 ? ", поэтому лампа над ней снова не горит."
+                                                     : ": второе нажатие отменило первое.");
     }
-    html += "<p>Так выглядит верхняя половина панели после последнего шага; нажатые в примере "
-            "клавиши обведены красным." +
-            twice + "</p>\n" +
-            Picture(file, "Верхняя половина панели после примера (" +
-                              std::string(CodeTypeName(code)) + ", опыт " + std::to_string(mode) +
-                              "). " + LitLamps(end) + ". Обведены клавиши " +
-                              JoinNames(pressed) + ".");
+    html +=
+        "<p>Так выглядит верхняя половина панели после последнего шага; нажатые в примере "
+        "клавиши обведены красным." +
+        twice + "</p>\n" +
+        Picture(file, "Верхняя половина панели после примера (" + std::string(CodeTypeName(code)) +
+                          ", опыт " + std::to_string(mode) + "). " + LitLamps(end) +
+                          ". Обведены клавиши " + JoinNames(pressed) + ".");
     return html;
 }
 

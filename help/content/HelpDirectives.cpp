@@ -52,7 +52,6 @@ TArgs Split(std::string_view text) {
     return words;
 }
 
-
 // Keys in groups separated by "/", from args[first] on.
 std::vector<std::vector<std::string>> KeyGroups(const TArgs& args, std::size_t first) {
     std::vector<std::vector<std::string>> groups(1);

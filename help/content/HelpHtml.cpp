@@ -67,7 +67,8 @@ std::string Scientific(double value) {
     int exponent = int(std::floor(std::log10(value)));
     double mantissa = std::round(value / std::pow(10.0, exponent) * 10.0) / 10.0;
     if (mantissa >= 10.0) mantissa /= 10.0, ++exponent;
-    std::string text = Decimal(mantissa, false);
+    // Two significant digits always, so that a column reads alike: "6,0·10⁻⁴", not "6·10⁻⁴".
+    std::string text = Fixed(mantissa, 1);
     if (exponent == 0) return text;
     return text + "·10<sup>" + (exponent < 0 ? "−" : "") + std::to_string(std::abs(exponent)) +
            "</sup>";
@@ -95,9 +96,9 @@ std::string Sym(const std::string& name, bool received) {
 
 std::string Plural(int count, std::string_view one, std::string_view few, std::string_view many) {
     const int last = count % 10, lastTwo = count % 100;
-    const std::string_view word = last == 1 && lastTwo != 11                              ? one
+    const std::string_view word = last == 1 && lastTwo != 11                                 ? one
                                   : last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14) ? few
-                                                                                           : many;
+                                                                                             : many;
     return std::to_string(count) + " " + std::string(word);
 }
 
@@ -124,8 +125,8 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
 }
 
 std::string TypesetText(std::string text) {
-    static constexpr std::string_view relations[] = {"=", "≈", "≥", "≤", "&#8805;", "&#8804;",
-                                                     "&lt;", "&gt;", "&#8800;"};
+    static constexpr std::string_view relations[] = {"=",       "≈",    "≥",    "≤",      "&#8805;",
+                                                     "&#8804;", "&lt;", "&gt;", "&#8800;"};
     static constexpr std::string_view operators[] = {"—", "+", "−", "⊕", "&#8853;", "·", "/", "×"};
     for (std::string_view sign : relations)
         ReplaceAll(text, " " + std::string(sign) + " ", "&nbsp;" + std::string(sign) + "&nbsp;");

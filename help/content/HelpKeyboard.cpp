@@ -48,12 +48,11 @@ std::string FocusOrderList(int code, int mode) {
 
 std::string ReadingList(int code, int mode) {
     const TPanelModel panel = BenchAt(code, mode);
-    std::string html =
-        TableStart("Что программа экранного доступа называет на панели в опыте " +
-                   std::to_string(mode) + " с кодом " + std::to_string(code) +
-                   ", по порядку чтения") +
-        "<tr>" + ColumnHeader("Элемент") + ColumnHeader("Чем его называет программа") +
-        ColumnHeader("Имя") + "</tr>\n";
+    std::string html = TableStart("Что программа экранного доступа называет на панели в опыте " +
+                                  std::to_string(mode) + " с кодом " + std::to_string(code) +
+                                  ", по порядку чтения") +
+                       "<tr>" + ColumnHeader("Элемент") +
+                       ColumnHeader("Чем его называет программа") + ColumnHeader("Имя") + "</tr>\n";
     for (std::string_view element : ReadingOrder(panel)) {
         const std::string name(element);
         std::string role = "кнопка";
@@ -69,7 +68,8 @@ std::string ReadingList(int code, int mode) {
     return html + "</table>\n";
 }
 
-std::string KeyboardExample(int mode, int code, const std::vector<std::vector<std::string>>& groups) {
+std::string KeyboardExample(int mode, int code,
+                            const std::vector<std::vector<std::string>>& groups) {
     const std::vector<TExampleStep> steps = PlayExample(code, mode, groups);
     TPanelModel panel = BenchAt(ctParity, mdCorrectiveCode);  // as the program starts
     std::string html = "<h3>Шаг 1. Код и опыт</h3>\n<ol>\n";
@@ -107,13 +107,15 @@ std::string KeyboardExample(int mode, int code, const std::vector<std::vector<st
             const std::string& key = step.keys[k];
             const int from = FocusIndex(before, focused), at = FocusIndex(before, key);
             html += "<li>" +
-                    (at == from ? std::string("Фокус уже на клавише ") + Said(AccessibleName(before, key))
-                                 : "Нажмите " + TabPresses(from, at) + ": программа называет " +
-                                       Said(AccessibleName(before, key))) +
+                    (at == from
+                         ? std::string("Фокус уже на клавише ") + Said(AccessibleName(before, key))
+                         : "Нажмите " + TabPresses(from, at) + ": программа называет " +
+                               Said(AccessibleName(before, key))) +
                     " (клавиша <b>" + key + "</b>). Нажмите пробел.";
             focused = key;
             // The bench after this one key: replay the step's keys up to it.
-            std::vector<std::vector<std::string>> upTo(groups.begin(), groups.begin() + long(s - 1));
+            std::vector<std::vector<std::string>> upTo(groups.begin(),
+                                                       groups.begin() + long(s - 1));
             upTo.emplace_back(step.keys.begin(), step.keys.begin() + long(k + 1));
             const TExampleStep after = PlayExample(code, mode, upTo).back();
             if (after.warnings.size() > warned)
@@ -131,10 +133,12 @@ std::string KeyboardExample(int mode, int code, const std::vector<std::vector<st
     }
     // What the student reads back at the end, lamp by lamp.
     const TPanelModel& end = steps.back().panel;
-    html += "<p>Теперь прочитайте лампы клавишами чтения программы экранного доступа. Она "
-            "называет их так, сверху вниз и слева направо:</p>\n<ul>\n";
+    html +=
+        "<p>Теперь прочитайте лампы клавишами чтения программы экранного доступа. Она "
+        "называет их так, сверху вниз и слева направо:</p>\n<ul>\n";
     for (std::string_view element : ReadingOrder(end))
-        if (element.starts_with("L")) html += "<li>" + Said(AccessibleName(end, element)) + "</li>\n";
+        if (element.starts_with("L"))
+            html += "<li>" + Said(AccessibleName(end, element)) + "</li>\n";
     return html + "</ul>\n";
 }
 

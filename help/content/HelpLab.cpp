@@ -108,7 +108,8 @@ TPanelModel ErrorOnBench(int code, uint8_t entered, uint8_t error) {
     // on, so the word never gets a third one.
     uint8_t now = 0;
     if (CodeParams(code).k == 0)
-        for (int s = 1; s <= n; ++s) now |= uint8_t((start.Tag("L11" + std::to_string(s)) != 0) << (n - s));
+        for (int s = 1; s <= n; ++s)
+            now |= uint8_t((start.Tag("L11" + std::to_string(s)) != 0) << (n - s));
     std::vector<std::vector<std::string>> groups;
     for (const bool on : {false, true}) {
         std::vector<std::string> keys;
@@ -165,8 +166,8 @@ std::string VariantsTable(int students) {
             errors += (errors.empty() ? "" : ", ") + Bits(e, CodeLength(t.code3));
         html += "<tr>" + RowHeader(std::to_string(v)) + CodeCell(t.code1) + "<td>" +
                 WordsList(t.code1, t.words1) + "</td>" + CodeCell(t.code2) + "<td>" +
-                PairsList(t.code2, t.pairs2) + "</td>" + CodeCell(t.code3) + Cell(Bits(t.word3, EnteredWidth(t.code3))) +
-                "<td>" + errors + "</td></tr>\n";
+                PairsList(t.code2, t.pairs2) + "</td>" + CodeCell(t.code3) +
+                Cell(Bits(t.word3, EnteredWidth(t.code3))) + "<td>" + errors + "</td></tr>\n";
     }
     return html + "</table>\n";
 }
@@ -186,7 +187,8 @@ std::string VariantAnswers(int students) {
             const uint8_t a = CodeWordOf(t.code2, t.pairs2[p].first),
                           b = CodeWordOf(t.code2, t.pairs2[p].second);
             html += (p == 0 ? "" : "; ") + Bits(a, n2) + " &#8853; " + Bits(b, n2) + " = " +
-                    Bits(uint8_t(a ^ b), n2) + ", расстояние " + std::to_string(CountOnes(uint8_t(a ^ b)));
+                    Bits(uint8_t(a ^ b), n2) + ", расстояние " +
+                    std::to_string(CountOnes(uint8_t(a ^ b)));
         }
         html += "; кодовое расстояние <i>d</i> = " + std::to_string(CodeParams(t.code2).d) +
                 ".</li>\n<li>Опыт 3, код " + std::to_string(t.code3) + ", передано " +
@@ -196,10 +198,11 @@ std::string VariantAnswers(int students) {
             html += std::string(e == 0 ? "" : "; ") + "вектор " +
                     Bits(t.errors3[e], CodeLength(t.code3)) + " &#8594; принято <tt>" +
                     Esc(DisplayValue(bench.display, "Искаж. код")) + "</tt>, синдром <tt>" +
-                    Esc(DisplayValue(bench.display, "Синдр. ош.")) + "</tt>, ошибка обнаружена: " +
-                    Esc(DisplayValue(bench.display, "Обнар. ош.")) +
-                    (IsHammingCode(t.code3) ? ", вывод стенда «" + Esc(DisplayValue(bench.display, "")) + "»"
-                                            : std::string());
+                    Esc(DisplayValue(bench.display, "Синдр. ош.")) +
+                    "</tt>, ошибка обнаружена: " + Esc(DisplayValue(bench.display, "Обнар. ош.")) +
+                    (IsHammingCode(t.code3)
+                         ? ", вывод стенда «" + Esc(DisplayValue(bench.display, "")) + "»"
+                         : std::string());
         }
         html += ".</li>\n</ul>\n";
     }
@@ -207,10 +210,13 @@ std::string VariantAnswers(int students) {
 }
 
 std::string SummaryTable(bool filled) {
-    std::string html =
+    std::string table =
         TableStart(filled ? "Сводная таблица кодов (заполненная)"
-                          : "Сводная таблица кодов (заполните по результатам опытов)") +
-        "<tr>" + ColumnHeader("Код") + ColumnHeader("<i>k</i>") + ColumnHeader("<i>r</i>") +
+                          : "Сводная таблица кодов (заполните по результатам опытов)");
+    // A blank table is a form: its cells keep room to write in.
+    if (!filled) table.replace(0, std::string_view("<table").size(), "<table class=\"form\"");
+    std::string html =
+        table + "<tr>" + ColumnHeader("Код") + ColumnHeader("<i>k</i>") + ColumnHeader("<i>r</i>") +
         ColumnHeader("<i>n</i>") + ColumnHeader("<i>d</i>") +
         ColumnHeader("Обнаруживает все ошибки кратности до") +
         ColumnHeader("Исправляет на стенде все ошибки кратности до") +

@@ -76,6 +76,7 @@ std::string FocusOrderList(int code, int mode);
 std::string ReadingList(int code, int mode);
 // A worked example done with the keyboard from the program's start: the keys to press and what
 // the screen reader says after each.
-std::string KeyboardExample(int mode, int code, const std::vector<std::vector<std::string>>& groups);
+std::string KeyboardExample(int mode, int code,
+                            const std::vector<std::vector<std::string>>& groups);
 
 }  // namespace manual

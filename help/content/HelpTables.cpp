@@ -40,8 +40,9 @@ std::string RuleFormula(const TSymbolRule& rule, bool withPrimes = false) {
 
 std::string SymbolTable(int code, uint8_t word) {
     const std::vector<std::string> names = WrittenSymbols(code);
-    std::string html = TableStart("Символы кодового слова " + BitsToText(word, unsigned(names.size()))) +
-                       "<tr>" + RowHeader("Символ");
+    std::string html =
+        TableStart("Символы кодового слова " + BitsToText(word, unsigned(names.size()))) + "<tr>" +
+        RowHeader("Символ");
     for (const std::string& name : names) html += ColumnHeader(Sym(name));
     html += "</tr><tr>" + RowHeader("Значение") + WordCells(word, int(names.size())) +
             "</tr></table>\n";
@@ -142,8 +143,8 @@ std::string ParamsTable(int code) {
         {"d", "кодовое расстояние, d = min d<sub>ij</sub>"},
     };
     std::string html = TableStart("Параметры кода " + std::to_string(code)) + "<tr>" +
-                       ColumnHeader("Параметр") + ColumnHeader("Смысл") +
-                       ColumnHeader("Значение") + "</tr>\n";
+                       ColumnHeader("Параметр") + ColumnHeader("Смысл") + ColumnHeader("Значение") +
+                       "</tr>\n";
     for (const TRow& row : rows) {
         const std::string name = std::string(row.name) == "N0" ? "N</i><sub>0</sub><i>" : row.name;
         html += "<tr>" + RowHeader("<i>" + name + "</i>") + "<td>" + row.formula + "</td><td>" +
@@ -161,8 +162,9 @@ std::string ParamsSummary() {
     html += "</tr>\n";
     for (int code = ctParity; code <= ctHammingSystematic; ++code) {
         const TCodeParams p = CodeParams(code);
-        html += "<tr>" + Cell(std::to_string(code)) + RowHeader("<a href=\"code" +
-                std::to_string(code) + ".html\">" + Esc(CodeTypeName(code)) + "</a>");
+        html += "<tr>" + Cell(std::to_string(code)) +
+                RowHeader("<a href=\"code" + std::to_string(code) + ".html\">" +
+                          Esc(CodeTypeName(code)) + "</a>");
         for (const char* name : {"k", "r", "n", "N", "N0"}) html += Cell(ParamValue(code, name));
         // q and u to three places in every row, so the column reads alike.
         const double q = p.k != 0 ? double(p.k) / p.n : std::log2(double(p.N)) / p.n;
@@ -181,7 +183,6 @@ std::string DistanceNote(int code) {
 
 // ---- rules, matrices and the encoding example ----------------------------------------------
 
-
 std::string CheckRules(int code) {
     const std::vector<TSymbolRule> rules = CheckSymbolRules(code);
     if (rules.empty()) throw THelpError("code " + std::to_string(code) + " has no check symbols");
@@ -191,7 +192,6 @@ std::string CheckRules(int code) {
                 (i + 1 < rules.size() ? ";" : ".") + "</li>\n";
     return html + "</ul>\n";
 }
-
 
 std::string EncodeExample(int code, uint8_t entered) {
     const int n = CodeLength(code);
@@ -237,8 +237,6 @@ std::string EncodeExample(int code, uint8_t entered) {
     return html;
 }
 
-
-
 std::string Matrices(int code) {
     const std::optional<TMatrices> m = LinearMatrices(code);
     if (!m) throw THelpError("code " + std::to_string(code) + " is not linear");
@@ -278,7 +276,8 @@ std::string Matrices(int code) {
                        columns, g) +
            "<p>Проверочная матрица <i>H</i>: столбец — синдром ошибки в одном этом символе, строки "
            "сверху вниз — символы синдрома в том порядке, в каком дисплей пишет их слева "
-           "направо. Синдром искажённого слова <i>v</i> равен <i>H</i>·<i>v</i><sup>T</sup>: каждая "
+           "направо. Синдром искажённого слова <i>v</i> равен <i>H</i>·<i>v</i><sup>T</sup>: "
+           "каждая "
            "строка <i>H</i> даёт одну проверку,</p>\n" +
            MatrixTable("Проверочная матрица H кода " + std::to_string(code), "Проверка",
                        syndromeLabels, columns, h) +
@@ -295,7 +294,8 @@ std::string Capabilities() {
         ColumnHeader("<i>d</i>") +
         ColumnHeader("Обнаруживает все ошибки кратности до <i>d</i> − 1") +
         ColumnHeader("Может исправлять все ошибки кратности до &#8970;(<i>d</i> − 1)/2&#8971;") +
-        ColumnHeader("Граница Хэмминга при <i>t</i> = 1: 2<sup><i>r</i></sup> &#8805; 1 + <i>n</i>?") +
+        ColumnHeader(
+            "Граница Хэмминга при <i>t</i> = 1: 2<sup><i>r</i></sup> &#8805; 1 + <i>n</i>?") +
         "</tr>\n";
     for (int code = ctParity; code <= ctHammingSystematic; ++code) {
         const TCodeParams p = CodeParams(code);
@@ -304,8 +304,9 @@ std::string Capabilities() {
         if (p.k != 0)
             bound = std::to_string(1 << p.r) + (1 << p.r >= p.n + 1 ? " &#8805; " : " &lt; ") +
                     std::to_string(1 + p.n) + (1 << p.r >= p.n + 1 ? ": да" : ": нет");
-        html += "<tr>" + CodeHeader(code) + Cell(std::to_string(p.n)) + Cell(p.k != 0 ? std::to_string(p.r) : "—") +
-                Cell(std::to_string(p.d)) + Cell(std::to_string(p.d - 1)) +
+        html += "<tr>" + CodeHeader(code) + Cell(std::to_string(p.n)) +
+                Cell(p.k != 0 ? std::to_string(p.r) : "—") + Cell(std::to_string(p.d)) +
+                Cell(std::to_string(p.d - 1)) +
                 Cell(correct == 0 ? "не исправляет" : std::to_string(correct)) + Cell(bound) +
                 "</tr>\n";
     }
@@ -314,7 +315,8 @@ std::string Capabilities() {
 
 std::string KeyChanges(int code) {
     const std::vector<TSymbolRule> rules = CheckSymbolRules(code);  // throws where not affine
-    if (rules.empty()) throw THelpError("code " + std::to_string(code) + " has no information word");
+    if (rules.empty())
+        throw THelpError("code " + std::to_string(code) + " has no information word");
     const std::vector<std::string> names = SymbolNames(code);
     const int k = InfoLength(code), n = CodeLength(code);
     std::string html = TableStart("Что меняет в кодовом слове каждая клавиша первичного кода") +
@@ -327,8 +329,9 @@ std::string KeyChanges(int code) {
         for (int j = 0; j < n; ++j)
             if ((flip >> (n - 1 - j)) & 1)
                 changed += (changed.empty() ? "" : ", ") + Sym(names[std::size_t(j)]);
-        html += "<tr>" + RowHeader("<b>K21" + std::to_string(i) + "</b> (" +
-                                   Sym("a" + std::to_string(i)) + ")") +
+        html += "<tr>" +
+                RowHeader("<b>K21" + std::to_string(i) + "</b> (" + Sym("a" + std::to_string(i)) +
+                          ")") +
                 "<td>" + changed + "</td>" + Cell(std::to_string(CountOnes(flip))) + "</tr>\n";
     }
     return html + "</table>\n";
@@ -420,8 +423,7 @@ std::string ErrorTable(int code) {
             " кодовых слов), поэтому в таблице считаются векторы ошибки.</p>\n";
     }
     html += TableStart("Ошибки каждой кратности у кода " + std::to_string(code)) + "<tr>" +
-            ColumnHeader("Кратность ошибки") +
-            ColumnHeader(table.overWords ? "Пар" : "Векторов") +
+            ColumnHeader("Кратность ошибки") + ColumnHeader(table.overWords ? "Пар" : "Векторов") +
             ColumnHeader("Не обнаруживаются") + ColumnHeader("Обнаруживаются");
     if (hamming) html += ColumnHeader("Исправляются") + ColumnHeader("Исправляются неверно");
     html += "</tr>\n";
@@ -478,11 +480,11 @@ std::string DecodingTableHtml(int code) {
 std::string LocatedTable(int code) {
     if (!IsHammingCode(code)) throw THelpError("only the Hamming codes mark a symbol");
     const std::vector<std::string> names = SymbolNames(code);
-    std::string html = TableStart("Символ, на который указывает синдром, у кода " +
-                                  std::to_string(code)) +
-                       "<tr>" + ColumnHeader("Синдром") +
-                       ColumnHeader("Вектор символа, на который указывает синдром") +
-                       ColumnHeader("Позиция") + ColumnHeader("Символ") + "</tr>\n";
+    std::string html =
+        TableStart("Символ, на который указывает синдром, у кода " + std::to_string(code)) +
+        "<tr>" + ColumnHeader("Синдром") +
+        ColumnHeader("Вектор символа, на который указывает синдром") + ColumnHeader("Позиция") +
+        ColumnHeader("Символ") + "</tr>\n";
     for (const auto& [syndrome, located] : LocatedSymbols(code)) {
         const std::string position = ErrorPositionText(located);
         const int p = std::stoi(position);
@@ -492,7 +494,6 @@ std::string LocatedTable(int code) {
     }
     return html + "</table>\n";
 }
-
 
 // The four verdicts of a Hamming code, each on an error vector the bench really gives it for.
 std::string Verdicts(int code) {
@@ -548,7 +549,6 @@ std::string MiscorrectionTable(int code) {
 
 // ---- probabilities ---------------------------------------------------------------------------
 
-
 // A_i per sent word: a whole number, or a decimal where the count runs over the words.
 std::string PerWord(const TErrorTable& table, int count) {
     if (!table.overWords || count % table.words == 0)
@@ -558,8 +558,9 @@ std::string PerWord(const TErrorTable& table, int count) {
 
 std::string Spectrum() {
     std::string html =
-        TableStart("Числа необнаруживаемых (<i>A</i><sub><i>i</i></sub>) и неверно исправляемых "
-                   "(<i>B</i><sub><i>i</i></sub>) ошибок на одно переданное слово") +
+        TableStart(
+            "Числа необнаруживаемых (<i>A</i><sub><i>i</i></sub>) и неверно исправляемых "
+            "(<i>B</i><sub><i>i</i></sub>) ошибок на одно переданное слово") +
         "<colgroup></colgroup><colgroup span=\"7\"></colgroup>\n<tr>"
         "<th scope=\"col\" rowspan=\"2\">Код и число</th>" +
         ColumnHeader("Кратность ошибки <i>i</i>", 7) + "</tr>\n<tr>";
@@ -585,15 +586,17 @@ std::string Spectrum() {
 
 std::string ProbabilityTable() {
     std::string html =
-        TableStart("Вероятности необнаруженной ошибки, неверного исправления и ошибки "
-                   "декодирования при трёх значениях <i>p</i>") +
+        TableStart(
+            "Вероятности необнаруженной ошибки, неверного исправления и ошибки "
+            "декодирования при трёх значениях <i>p</i>") +
         "<colgroup></colgroup><colgroup span=\"3\"></colgroup><colgroup span=\"3\"></colgroup>"
         "<colgroup span=\"3\"></colgroup>\n<tr><th scope=\"col\" rowspan=\"2\">Код</th>" +
         ColumnHeader("Ошибка не обнаруживается, <i>P</i><sub>н.о.</sub>", 3) +
         ColumnHeader("Ошибка исправляется неверно, <i>P</i><sub>н.и.</sub>", 3) +
-        ColumnHeader("Ошибка декодирования, <i>P</i><sub>о.д.</sub> = <i>P</i><sub>н.о.</sub> + "
-                     "<i>P</i><sub>н.и.</sub>",
-                     3) +
+        ColumnHeader(
+            "Ошибка декодирования, <i>P</i><sub>о.д.</sub> = <i>P</i><sub>н.о.</sub> + "
+            "<i>P</i><sub>н.и.</sub>",
+            3) +
         "</tr>\n<tr>";
     for (int group = 0; group < 3; ++group)
         for (double p : kChannelErrors) html += ColumnHeader("<i>p</i> = " + PowerOfTen(p));
@@ -618,9 +621,9 @@ std::string ProbabilityTable() {
     for (int code = ctParity; code <= ctHammingSystematic; ++code)
         if (const int k = CodeParams(code).k; k != 0) lengths.insert(k);
     for (int k : lengths) {
-        html += "<tr>" +
-                RowHeader("Без кода: искажён хотя бы один из <i>k</i> = " + std::to_string(k) +
-                          " символов") ;
+        html +=
+            "<tr>" + RowHeader("Без кода: искажён хотя бы один из <i>k</i> = " + std::to_string(k) +
+                               " символов");
         for (double p : kChannelErrors) html += Cell(Scientific(1 - std::pow(1 - p, k)));
         html += "<td colspan=\"6\">—</td></tr>\n";
     }

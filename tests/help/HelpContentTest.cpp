@@ -121,8 +121,8 @@ struct TMiscorrectionRow {
 
 TEST(ManualClaimsTest, WrongCorrectionsOfWeightFourAndFivePointAtACorruptedSymbol) {
     // Hamming (7, 4): e ⊕ (the symbol pointed at) is a code word of weight 3, 4 or 7.
-    const std::vector<TMiscorrectionRow> expected = {
-        {2, 0, 21}, {3, 0, 28}, {4, 28, 0}, {5, 21, 0}, {6, 0, 7}, {7, 0, 0}};
+    const std::vector<TMiscorrectionRow> expected = {{2, 0, 21}, {3, 0, 28}, {4, 28, 0},
+                                                     {5, 21, 0}, {6, 0, 7},  {7, 0, 0}};
     for (int code : {int(ctHammingNonSystematic), int(ctHammingSystematic)}) {
         const std::vector<TMiscorrection> rows = Miscorrections(code);
         ASSERT_EQ(rows.size(), expected.size());

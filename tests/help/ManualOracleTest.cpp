@@ -417,6 +417,39 @@ TEST(ManualPagesTest, WorkedExamplesMatchTheOracle) {
     EXPECT_EQ(pairs.size(), 21u) << "every code in every experiment has a worked example";
 }
 
+// The worked example done with the keyboard: after each key the page says what the screen
+// reader speaks, the display lines that changed; they are the lines the oracle's display changes.
+TEST(ManualPagesTest, KeyboardExampleSaysWhatTheOracleShows) {
+    const std::vector<std::string> examples = SourceDirectives("keyboard-example");
+    ASSERT_FALSE(examples.empty());
+    for (const std::string& args : examples) {
+        SCOPED_TRACE(args);
+        std::istringstream in(args);
+        int mode = 0, code = 0;
+        in >> mode >> code;
+        const std::string html = Directive("keyboard-example " + args);
+        TBenchOracle bench;
+        bench.TurnTo(code, mode);
+        std::size_t at = 0;
+        for (std::string key; in >> key;) {
+            if (key == "/") continue;
+            const std::vector<std::string> before = DisplayLines(bench.Display());
+            Click(bench, key);
+            const std::vector<std::string> after = DisplayLines(bench.Display());
+            std::string said;
+            for (std::size_t l = 0; l < after.size(); ++l)
+                if (l >= before.size() || before[l] != after[l])
+                    said += (said.empty() ? "" : ". ") + after[l];
+            // Spoken text, so its spaces stay as they are.
+            std::string quoted = "«";
+            for (char c : said) quoted += c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+            const std::size_t found = html.find(quoted + "»", at);
+            ASSERT_NE(found, std::string::npos) << key << ": " << said;
+            at = found;
+        }
+    }
+}
+
 // The Hamming codes' verdict tables: each row is what the oracle shows for its error vector.
 TEST(ManualPagesTest, VerdictsMatchTheOracle) {
     for (int code : {int(ctHammingNonSystematic), int(ctHammingSystematic)}) {
