@@ -237,26 +237,44 @@ std::string Example(int mode, int code, const std::vector<std::vector<std::strin
         html += " Стенд показывает:</p>\n" +
                 LampRows(step.panel, "Лампы после шага " + std::to_string(s + 1)) +
                 DisplayBox(step.panel.display);
-        for (const std::string& key : step.keys) {
+        for (const std::string& key : step.keys)
             if (std::find(pressed.begin(), pressed.end(), key) == pressed.end())
                 pressed.push_back(key);
-            ++presses[key];
-        }
+    }
+    // The presses the bench took: played one key a step, a press that brought up a warning box
+    // was refused and changed nothing.
+    std::map<std::string, int> refused;
+    {
+        std::vector<std::vector<std::string>> single;
+        for (const std::vector<std::string>& group : groups)
+            for (const std::string& key : group) single.push_back({key});
+        const std::vector<TExampleStep> one = PlayExample(code, mode, single);
+        for (std::size_t s = 1; s < one.size(); ++s)
+            ++(one[s].warnings.empty() ? presses : refused)[one[s].keys.front()];
     }
     file += ".png";
     const TPanelModel& end = steps.back().panel;
     if (pictures) pictures->push_back({THelpPicture::TKind::Panel, file, end, pressed});
-    // A ringed key whose lamp is dark again was pressed twice: say so, or the picture puzzles.
+    // A ringed key pressed more than once leaves its lamp as the picture does not suggest: say
+    // why, or the picture puzzles.
     std::string twice;
+    const auto times = [](int count) {
+        return count == 2 ? std::string("дважды") : Plural(count, "раз", "раза", "раз");
+    };
     for (const std::string& key : pressed) {
-        if (presses[key] % 2 != 0) continue;
         const std::string lamp = "L" + key.substr(1);
-        twice +=
-            " Клавиша <b>" + key + "</b> нажата " +
-            (presses[key] == 2 ? std::string("дважды")
-                               : Plural(presses[key], "раз", "раза", "раз")) +
-            (end.Visible(lamp) && end.Tag(lamp) == 0 ? ", поэтому лампа над ней снова не горит."
-                                                     : ": второе нажатие отменило первое.");
+        if (refused[key] > 0) {
+            twice += " Клавиша <b>" + key + "</b> нажата " + times(presses[key] + refused[key]) +
+                     "; " +
+                     (refused[key] == 1 ? std::string("одно нажатие")
+                                        : Plural(refused[key], "нажатие", "нажатия", "нажатий")) +
+                     " стенд не принял.";
+        } else if (presses[key] >= 2 && presses[key] % 2 == 0) {
+            twice +=
+                " Клавиша <b>" + key + "</b> нажата " + times(presses[key]) +
+                (end.Visible(lamp) && end.Tag(lamp) == 0 ? ", поэтому лампа над ней снова не горит."
+                                                         : ": второе нажатие отменило первое.");
+        }
     }
     html +=
         "<p>Так выглядит верхняя половина панели после последнего шага; нажатые в примере "

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "HelpContent.h"
+#include "HelpHtml.h"
 #include "HelpPages.h"
 #include "unKernel.h"
 
@@ -252,6 +253,36 @@ TEST(ExpandDirectivesTest, ReplacesDirectivesAndKeepsTheRest) {
     }
     EXPECT_THROW(ExpandDirectives("<!--gen:name 1"), THelpError);
 }
+
+struct TTypesetCase {
+    const char* name;
+    const char* page;
+    const char* expected;
+};
+
+void PrintTo(const TTypesetCase& c, std::ostream* os) { *os << c.page; }
+
+class TypesetTest : public testing::TestWithParam<TTypesetCase> {};
+
+TEST_P(TypesetTest, KeepsFormulasAndDashesOnTheirLine) {
+    EXPECT_EQ(Typeset(GetParam().page), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypesetTest,
+    testing::Values(TTypesetCase{"Relation", "<body><i>n</i> = 7, p ≈ 0,1</body>",
+                                 "<body><i>n</i>&nbsp;=&nbsp;7, p&nbsp;≈&nbsp;0,1</body>"},
+                    TTypesetCase{"DashAndOperators", "<body>a — b, a &#8853; b − 1</body>",
+                                 "<body>a&nbsp;— b, a&nbsp;&#8853; b&nbsp;− 1</body>"},
+                    TTypesetCase{"HeadAndTagsStay",
+                                 "<title>a — b</title><body><img alt=\"a = b\"></body>",
+                                 "<title>a — b</title><body><img alt=\"a = b\"></body>"},
+                    TTypesetCase{"DisplayAndCommentsStay",
+                                 "<body><table class=\"display\"><tr><td>x = y</td></tr></table>"
+                                 "<!-- a = b --></body>",
+                                 "<body><table class=\"display\"><tr><td>x = y</td></tr></table>"
+                                 "<!-- a = b --></body>"}),
+    [](const testing::TestParamInfo<TTypesetCase>& info) { return info.param.name; });
 
 TEST(Windows1251Test, RecodesCyrillicAndReferencesTheRest) {
     EXPECT_EQ(ToWindows1251("Ёё№ Жж", true), "\xA8\xB8\xB9 \xC6\xE6");
