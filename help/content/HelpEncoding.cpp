@@ -1,3 +1,4 @@
+// The code page of the compiled manual: CHM viewers read Russian help as Windows-1251.
 #include <iconv.h>
 
 #include <cstdio>

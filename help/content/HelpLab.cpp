@@ -79,10 +79,6 @@ TVariant Variant(int v) {
     return t;
 }
 
-std::string Bits(uint8_t value, int width) {
-    return "<tt>" + BitsToText(value, unsigned(width)) + "</tt>";
-}
-
 // The display's value for a label ("Синдр. ош."), or its last line for an empty label.
 std::string DisplayValue(const std::string& display, std::string_view label) {
     std::string last;
@@ -135,15 +131,15 @@ std::string CodeCell(int code) {
 
 std::string WordsList(int code, const std::vector<uint8_t>& words) {
     std::string text;
-    for (uint8_t w : words) text += (text.empty() ? "" : ", ") + Bits(w, EnteredWidth(code));
+    for (uint8_t w : words) text += (text.empty() ? "" : ", ") + Word(w, EnteredWidth(code));
     return text;
 }
 
 std::string PairsList(int code, const std::vector<std::pair<uint8_t, uint8_t>>& pairs) {
     std::string text;
     for (const auto& [a, b] : pairs)
-        text += (text.empty() ? "" : "; ") + Bits(a, EnteredWidth(code)) + " и " +
-                Bits(b, EnteredWidth(code));
+        text += (text.empty() ? "" : "; ") + Word(a, EnteredWidth(code)) + " и " +
+                Word(b, EnteredWidth(code));
     return text;
 }
 
@@ -163,11 +159,11 @@ std::string VariantsTable(int students) {
         const TVariant t = Variant(v);
         std::string errors;
         for (uint8_t e : t.errors3)
-            errors += (errors.empty() ? "" : ", ") + Bits(e, CodeLength(t.code3));
+            errors += (errors.empty() ? "" : ", ") + Word(e, CodeLength(t.code3));
         html += "<tr>" + RowHeader(std::to_string(v)) + CodeCell(t.code1) + "<td>" +
                 WordsList(t.code1, t.words1) + "</td>" + CodeCell(t.code2) + "<td>" +
                 PairsList(t.code2, t.pairs2) + "</td>" + CodeCell(t.code3) +
-                Cell(Bits(t.word3, EnteredWidth(t.code3))) + "<td>" + errors + "</td></tr>\n";
+                Cell(Word(t.word3, EnteredWidth(t.code3))) + "<td>" + errors + "</td></tr>\n";
     }
     return html + "</table>\n";
 }
@@ -179,24 +175,24 @@ std::string VariantAnswers(int students) {
         html += "<h3>Вариант " + std::to_string(v) + "</h3>\n<ul>\n<li>Опыт 1, код " +
                 std::to_string(t.code1) + ": ";
         for (std::size_t w = 0; w < t.words1.size(); ++w)
-            html += (w == 0 ? "" : "; ") + Bits(t.words1[w], EnteredWidth(t.code1)) + " &#8594; " +
-                    Bits(CodeWordOf(t.code1, t.words1[w]), CodeLength(t.code1));
+            html += (w == 0 ? "" : "; ") + Word(t.words1[w], EnteredWidth(t.code1)) + " &#8594; " +
+                    Word(CodeWordOf(t.code1, t.words1[w]), CodeLength(t.code1));
         html += ".</li>\n<li>Опыт 2, код " + std::to_string(t.code2) + ": ";
         const int n2 = CodeLength(t.code2);
         for (std::size_t p = 0; p < t.pairs2.size(); ++p) {
             const uint8_t a = CodeWordOf(t.code2, t.pairs2[p].first),
                           b = CodeWordOf(t.code2, t.pairs2[p].second);
-            html += (p == 0 ? "" : "; ") + Bits(a, n2) + " &#8853; " + Bits(b, n2) + " = " +
-                    Bits(uint8_t(a ^ b), n2) + ", расстояние " +
+            html += (p == 0 ? "" : "; ") + Word(a, n2) + " &#8853; " + Word(b, n2) + " = " +
+                    Word(uint8_t(a ^ b), n2) + ", расстояние " +
                     std::to_string(CountOnes(uint8_t(a ^ b)));
         }
         html += "; кодовое расстояние <i>d</i> = " + std::to_string(CodeParams(t.code2).d) +
                 ".</li>\n<li>Опыт 3, код " + std::to_string(t.code3) + ", передано " +
-                Bits(CodeWordOf(t.code3, t.word3), CodeLength(t.code3)) + ": ";
+                Word(CodeWordOf(t.code3, t.word3), CodeLength(t.code3)) + ": ";
         for (std::size_t e = 0; e < t.errors3.size(); ++e) {
             const TPanelModel bench = ErrorOnBench(t.code3, t.word3, t.errors3[e]);
             html += std::string(e == 0 ? "" : "; ") + "вектор " +
-                    Bits(t.errors3[e], CodeLength(t.code3)) + " &#8594; принято <tt>" +
+                    Word(t.errors3[e], CodeLength(t.code3)) + " &#8594; принято <tt>" +
                     Esc(DisplayValue(bench.display, "Искаж. код")) + "</tt>, синдром <tt>" +
                     Esc(DisplayValue(bench.display, "Синдр. ош.")) +
                     "</tt>, ошибка обнаружена: " + Esc(DisplayValue(bench.display, "Обнар. ош.")) +

@@ -1,3 +1,5 @@
+// The checks on the pages as a whole: every link and picture leads somewhere, and the project
+// file compiles in every file written.
 #include <regex>
 
 #include "HelpPages.h"
