@@ -105,7 +105,7 @@ TfrmAbout::TfrmAbout(TfrmTrevalon& owner) : owner_(&owner) {
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(ProgramIcon());
-    setFont(WindowFont(TPanelFont::Sans, 11));
+    setFont(PanelFont(TPanelFont::Sans, 11));
 
     for (const TAboutElement& item : kAboutLayout) {
         QWidget* widget = nullptr;
@@ -147,7 +147,7 @@ TfrmAbout::TfrmAbout(TfrmTrevalon& owner) : owner_(&owner) {
         }
         widget->setObjectName(QString::fromUtf8(item.name));
         widget->setGeometry(item.left, item.top, item.width, item.height);
-        widget->setFont(WindowFont(item.font, item.pixelSize, item.bold));
+        widget->setFont(PanelFont(item.font, item.pixelSize, item.bold));
     }
     setFocusProxy(memParticipants);
 }

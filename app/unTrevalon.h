@@ -51,6 +51,8 @@ public:
 signals:
     // K62 was released; the About window answers.
     void AboutRequested();
+    // The help key's action has ended: the manual is shown, or a box has told why not.
+    void HelpDone();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,9 +69,10 @@ private:
     bool shown_ = false;
 };
 
-// An embedded panel font at a size in pixels, for the controls of the windows.
-QFont WindowFont(TPanelFont font, int pixelSize, bool bold = false);
-
 // The help file beside a program file: its path with the extension replaced by, or where it has
 // none given, ".chm".
 QString HelpFilePath(const QString& programPath);
+
+// The first of the manual's UTF-8 pages for a web browser, in the folder beside the help file
+// named after it: "Trevalon.chm" has "Trevalon-help/index.html".
+QString HelpPagesPath(const QString& programPath);

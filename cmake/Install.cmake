@@ -1,8 +1,9 @@
 # Installation and the Debian package.
 #
 # The program looks for its manual beside its own file (its real path, with symbolic links
-# resolved), so the program and Trevalon.chm share a private folder, <prefix>/lib/trevalon, and
-# <prefix>/bin/trevalon is a relative symbolic link to the program.
+# resolved), so the program, Trevalon.chm and a link to the manual's pages, Trevalon-help, share
+# a private folder, <prefix>/lib/trevalon, and <prefix>/bin/trevalon is a relative symbolic link
+# to the program.
 include(GNUInstallDirs)
 
 set(TREVALON_PKGDIR "lib/trevalon" CACHE STRING
@@ -13,20 +14,33 @@ set(TREVALON_WEB_PAGE "" CACHE FILEPATH
     "The web page (build-web/Trevalon.html) to install beside the manual; empty: none")
 
 if(TARGET Trevalon)
+  # Links are made once at configure time; file(INSTALL) copies them as links.
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-links)
+  function(trevalon_install_link name folder target)
+    file(RELATIVE_PATH relative /${folder} /${target})
+    file(CREATE_LINK ${relative} ${CMAKE_BINARY_DIR}/install-links/${name} SYMBOLIC)
+    install(FILES ${CMAKE_BINARY_DIR}/install-links/${name} DESTINATION ${folder})
+  endfunction()
+
   install(TARGETS Trevalon RUNTIME DESTINATION ${TREVALON_PKGDIR})
+  trevalon_install_link(trevalon ${CMAKE_INSTALL_BINDIR} ${TREVALON_PKGDIR}/Trevalon)
   if(TREVALON_MANUAL)
     install(FILES ${TREVALON_CHM} ${TREVALON_TEACHER_BOOKLET} DESTINATION ${TREVALON_PKGDIR})
+    # The same manual as UTF-8 pages, which the help key opens in a web browser on a desktop
+    # without a CHM viewer. They lie where the desktop keeps the programs' help, and the
+    # program finds them through a link beside it; the CHM compiler's project files stay out.
+    set(help_pages ${CMAKE_INSTALL_DATADIR}/help/ru/trevalon)
+    install(DIRECTORY ${TREVALON_HELP_UTF8_DIR}/ DESTINATION ${help_pages}
+            PATTERN "*.hh[ckp]" EXCLUDE)
+    trevalon_install_link(Trevalon-help ${TREVALON_PKGDIR} ${help_pages})
   endif()
   # The web page, built apart with emcmake, for the bench without the program.
   if(TREVALON_WEB_PAGE)
     install(FILES ${TREVALON_WEB_PAGE} DESTINATION ${TREVALON_PKGDIR})
+    # lintian takes any web page for documentation; its overrides say why this one is not.
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME trevalon)
   endif()
-
-  # The link is made once at configure time; file(INSTALL) copies it as a link.
-  file(RELATIVE_PATH trevalon_link_target /${CMAKE_INSTALL_BINDIR} /${TREVALON_PKGDIR}/Trevalon)
-  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/install-links)
-  file(CREATE_LINK ${trevalon_link_target} ${CMAKE_BINARY_DIR}/install-links/trevalon SYMBOLIC)
-  install(FILES ${CMAKE_BINARY_DIR}/install-links/trevalon DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 install(FILES ${TREVALON_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -85,9 +99,36 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 if(TREVALON_MANUAL)
-  # The help key hands the manual to the desktop (xdg-open on most desktops), which needs a CHM
-  # viewer to show it.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xchm, xdg-utils")
+  # The help key hands the manual to the desktop's xdg-open, which shows it with a CHM viewer or,
+  # as web pages, with a browser.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xchm | kchmviewer | x-www-browser")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libchm-bin")
+endif()
+# Debian asks a package to name the source packages of what is built into it, so that their
+# sources stay in the archive as long as the package does: the fonts inside the program and, in
+# the web page, the runtime of Debian's emscripten. dpkg tells which package a file came from;
+# elsewhere the package goes without the field.
+set(built_in ${TREVALON_FONT_DIR}/LiberationSans-Regular.ttf)
+if(TREVALON_WEB_PAGE)
+  find_program(TREVALON_EMCC emcc)
+  if(TREVALON_EMCC)
+    list(APPEND built_in ${TREVALON_EMCC})
+  endif()
+endif()
+execute_process(COMMAND dpkg-query --search ${built_in}
+                OUTPUT_VARIABLE owners RESULT_VARIABLE failed ERROR_QUIET)
+if(NOT failed)
+  # "package[, package]: path" lines.
+  string(REGEX REPLACE ":[^\n]*" "" owners "${owners}")
+  string(REGEX REPLACE "[\n, ]+" ";" owners "${owners}")
+  list(REMOVE_ITEM owners "")
+  list(REMOVE_DUPLICATES owners)
+  execute_process(COMMAND dpkg-query --show
+                          "--showformat=\${source:Package} (= \${source:Version}), " ${owners}
+                  OUTPUT_VARIABLE built_using RESULT_VARIABLE failed)
+  if(NOT failed)
+    string(REGEX REPLACE ", $" "" CPACK_TREVALON_BUILT_USING "${built_using}")
+    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/BuiltUsing.cmake)
+  endif()
 endif()
 include(CPack)

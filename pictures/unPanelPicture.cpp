@@ -13,7 +13,7 @@ void DrawPanel(QPainter& painter, const TPanelModel& panel) {
         if (place.kind == TElementKind::Display) {
             const QRect box(place.left, e.top, place.width, place.height);
             painter.fillRect(box, kPlateColour);
-            painter.setFont(PanelFont(TPanelFont::Mono, 13, true));
+            painter.setFont(DisplayFont());
             painter.setPen(Qt::black);
             QString text = QString::fromStdString(panel.display);
             text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -15,8 +15,6 @@ class QPainter;
 
 inline const QColor kFrameColour(190, 214, 216);
 
-QFont PanelFont(TPanelFont family, int pixelSize, bool bold = false);
-
 void DrawBackground(QPainter& painter);
 void DrawUpperPlate(QPainter& painter, int number);
 void DrawLowerPlate(QPainter& painter, int number);

@@ -279,6 +279,8 @@ QFont PanelFont(TPanelFont family, int pixelSize, bool bold) {
     return font;
 }
 
+QFont DisplayFont() { return PanelFont(TPanelFont::Mono, 13, true); }
+
 std::optional<TDialGeometry> DialGeometry(QStringView name) {
     const TFound found = Find(name);
     if (found.set == nullptr) return std::nullopt;

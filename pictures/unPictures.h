@@ -58,6 +58,11 @@ void RegisterPanelFonts();
 // machine never stands in for them.
 enum class TPanelFont { Sans, Serif, Mono };
 QString PanelFontFamily(TPanelFont font);
+// A built-in font at a size in pixels, for everything the program draws or shows: the plates,
+// the windows' controls, the manual's pictures and the picture sheet.
+QFont PanelFont(TPanelFont family, int pixelSize, bool bold = false);
+// The display D5's font, in the window and where the panel is drawn alike.
+QFont DisplayFont();
 
 // Where a switch picture puts its digits and its pointer, in the picture's logical coordinates.
 // Angles are in degrees clockwise from straight up.

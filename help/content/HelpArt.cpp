@@ -17,14 +17,6 @@
 
 namespace {
 
-QFont Font(int pixelSize, bool bold = false) {
-    QFont font(PanelFontFamily(TPanelFont::Sans));
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    return font;
-}
-
 QRectF Bounds(const TPanelModel& panel, std::string_view name) {
     const TElementPlace& place = PlaceOf(name);
     return QRectF(place.left, panel.at(name).top, place.width, place.height);
@@ -82,7 +74,8 @@ QImage NamesPicture(const THelpPicture& picture) {
     DrawPanel(painter, panel);
 
     const QColor deviceInk(20, 20, 20), boardInk(0, 70, 160);
-    const QFont deviceFont = Font(9, true), boardFont = Font(11, true);
+    const QFont deviceFont = PanelFont(TPanelFont::Sans, 9, true),
+                boardFont = PanelFont(TPanelFont::Sans, 11, true);
 
     // The work sheet takes the place of four boards in the first experiment.
     const QRectF sheet = Bounds(panel, "B3");
@@ -142,7 +135,7 @@ QPointF PlotPoint(double p, double probability) {
 
 // "10" with its exponent raised, centred on or right-aligned to a point.
 void PowerLabel(QPainter& painter, QPointF at, int exponent, bool rightAligned) {
-    const QFont base = Font(12), raised = Font(9);
+    const QFont base = PanelFont(TPanelFont::Sans, 12), raised = PanelFont(TPanelFont::Sans, 9);
     const QString power = exponent == 0 ? QString() : QString::number(exponent).replace(u'-', u'−');
     const qreal baseWidth = QFontMetricsF(base).horizontalAdvance(QStringLiteral("10"));
     const qreal width = baseWidth + QFontMetricsF(raised).horizontalAdvance(power);
@@ -294,7 +287,7 @@ QImage ProbabilityPlot() {
     for (int e = kFirstDecadeP0; e <= 0; e += 2)
         PowerLabel(painter, QPointF(kPlotArea.left() - 6, PlotPoint(1, std::pow(10.0, e)).y()), e,
                    true);
-    painter.setFont(Font(12));
+    painter.setFont(PanelFont(TPanelFont::Sans, 12));
     painter.drawText(QRectF(kPlotArea.left(), kPlotArea.bottom() + 24, kPlotArea.width(), 18),
                      Qt::AlignCenter, QStringLiteral("p — вероятность искажения символа"));
     painter.save();
@@ -338,7 +331,7 @@ QImage ProbabilityPlot() {
                      [](const TLegend& a, const TLegend& b) { return a.order < b.order; });
 
     // Two columns under the plot; codes with one curve share its colour.
-    painter.setFont(Font(12));
+    painter.setFont(PanelFont(TPanelFont::Sans, 12));
     const qreal top = kPlotArea.bottom() + 52, rowHeight = 18, column = 290;
     const int rows = int((legend.size() + 1) / 2);
     for (int i = 0; i < legend.size(); ++i) {

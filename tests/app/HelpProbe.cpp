@@ -1,33 +1,26 @@
 #include <QApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTest>
-#include <QUrl>
 #include <QWindow>
 #include <cstdio>
 
 #include "FFPBox.h"
 #include "unProgram.h"
 
-// The program as a student starts it, with one click on the help key. Prints every URL the
-// desktop was asked to open and every warning box, one per line, and closes the boxes.
+// The program as a student starts it, with one click on the help key. The desktop's opener is
+// whatever xdg-open the PATH it was given holds. Prints every box, one per line with its line
+// breaks as spaces, closes them, and ends once the help key's action has ended.
 
 namespace {
 
-class TRecorder : public QObject {
-    Q_OBJECT
-
-public slots:
-    void Open(const QUrl& url) {
-        std::printf("url %s\nfile %s\n", url.toString(QUrl::FullyEncoded).toUtf8().constData(),
-                    url.toLocalFile().toUtf8().constData());
-    }
-
+class TBoxRecorder : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* box = qobject_cast<QMessageBox*>(watched);
         if (box && event->type() == QEvent::Show) {
-            std::printf("warning %s\n", box->text().toUtf8().constData());
+            const QString text = box->text().replace('\n', ' ');
+            std::printf("warning %s\n", text.toUtf8().constData());
             QMetaObject::invokeMethod(box, &QMessageBox::accept, Qt::QueuedConnection);
         }
         return false;
@@ -39,20 +32,15 @@ protected:
 int main(int argc, char* argv[]) {
     TTrevalonProgram program(argc, argv);
     TfrmTrevalon& frmTrevalon = program.MainWindow();
-    TRecorder recorder;
+    TBoxRecorder recorder;
     qApp->installEventFilter(&recorder);
-    // Every scheme a path could be mistaken for ends up here too, never in a viewer or a shell.
-    const char* const schemes[] = {"file", "http", "https", "ftp", "mailto"};
-    for (const char* scheme : schemes) QDesktopServices::setUrlHandler(scheme, &recorder, "Open");
+    QSignalSpy done(&frmTrevalon, &TfrmTrevalon::HelpDone);
 
     frmTrevalon.show();
     if (!QTest::qWaitForWindowExposed(&frmTrevalon)) return 2;
     const QPoint key = frmTrevalon.Element("K61")->geometry().center();
     QTest::mouseClick(frmTrevalon.windowHandle(), Qt::LeftButton, {}, key);
-    QCoreApplication::processEvents();
-    for (const char* scheme : schemes) QDesktopServices::unsetUrlHandler(scheme);
+    if (!QTest::qWaitFor([&] { return !done.isEmpty(); }, 30'000)) return 3;
     std::fflush(stdout);
     return 0;
 }
-
-#include "HelpProbe.moc"

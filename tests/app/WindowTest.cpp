@@ -1,5 +1,4 @@
 #include <QAccessible>
-#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
@@ -76,14 +75,6 @@ private:
     QTimer timer_;
 };
 
-class TUrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void Open(const QUrl& url) { urls << url; }
-};
-
 }  // namespace
 
 class WindowTest : public QObject {
@@ -93,7 +84,6 @@ private:
     std::unique_ptr<TfrmTrevalon> main;
     std::unique_ptr<TAboutLink> aboutLink;
     std::unique_ptr<TBoxCloser> closer;
-    TUrlCatcher urls;
     QString helpFile;
 
     QWindow* Window() const { return main->windowHandle(); }
@@ -170,14 +160,11 @@ private slots:
         main->show();
         QVERIFY(QTest::qWaitForWindowExposed(main.get()));
         closer = std::make_unique<TBoxCloser>();
-        urls.urls.clear();
-        QDesktopServices::setUrlHandler("file", &urls, "Open");
         helpFile = HelpFilePath(QCoreApplication::applicationFilePath());
         QFile::remove(helpFile);
     }
 
     void cleanup() {
-        QDesktopServices::unsetUrlHandler("file");
         QFile::remove(helpFile);
         closer.reset();
         aboutLink.reset();
@@ -570,7 +557,8 @@ private slots:
         QCOMPARE(HelpFilePath(program), help);
     }
 
-    // K61 does nothing but go down; on release it looks for the help file anew each time.
+    // K61 does nothing but go down; on release it looks for the help file anew each time. With
+    // the file there and no program to open it (an empty PATH), the box says what to install.
     void helpKeyOpensTheFileOrWarns() {
         const QString bench = main->Display()->Text();
         QTest::mousePress(Window(), Qt::LeftButton, {}, Place("K61").center());
@@ -588,19 +576,25 @@ private slots:
         QCOMPARE(closer->boxes[0].parent, main.get());
         Click("K61");
         QCOMPARE(int(closer->boxes.size()), 2);
-        QVERIFY(urls.urls.isEmpty());
 
         QFile file(helpFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
+        QTemporaryDir emptyPath;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", emptyPath.path().toLocal8Bit());
+        QSignalSpy done(main.get(), &TfrmTrevalon::HelpDone);
         Click("K61");
-        QCOMPARE(int(closer->boxes.size()), 2);
-        QCOMPARE(urls.urls, QList<QUrl>{QUrl::fromLocalFile(helpFile)});
+        QVERIFY(QTest::qWaitFor([&] { return !done.isEmpty(); }));
+        qputenv("PATH", path);
+        QCOMPARE(int(closer->boxes.size()), 3);
+        QVERIFY2(closer->boxes[2].text.contains("xdg-utils"), qPrintable(closer->boxes[2].text));
+        QCOMPARE(closer->boxes[2].parent, main.get());
 
         QVERIFY(QFile::remove(helpFile));
         Click("K61");
-        QCOMPARE(int(closer->boxes.size()), 3);
-        QCOMPARE(int(urls.urls.size()), 1);
+        QCOMPARE(int(closer->boxes.size()), 4);
+        QCOMPARE(closer->boxes[3].text, QString("Файл помощи Trevalon.chm не найден!"));
         QCOMPARE(main->Display()->Text(), bench);
         QCOMPARE(Tag("K61"), 0);
     }

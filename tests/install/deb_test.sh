@@ -15,6 +15,8 @@ deb=$(ls "$tmp"/*.deb 2>/dev/null | head -1)
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == trevalon ]] || fail "package name $(field Package)"
+# The built-in fonts come from Debian's package, whose source the archive must keep.
+[[ $(field Built-Using) == *fonts-liberation2* ]] || fail "Built-Using lacks the fonts: $(field Built-Using)"
 depends=$(field Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
@@ -26,7 +28,8 @@ paths=(./usr/lib/trevalon/Trevalon
        ./usr/share/man/man1/trevalon.1.gz ./usr/share/man/ru/man1/trevalon.1.gz
        ./usr/share/doc/trevalon/copyright ./usr/share/doc/trevalon/changelog.gz)
 if [[ $chm != none ]]; then
-    paths+=(./usr/lib/trevalon/Trevalon.chm ./usr/lib/trevalon/Trevalon-teacher.html)
+    paths+=(./usr/lib/trevalon/Trevalon.chm ./usr/lib/trevalon/Trevalon-teacher.html
+            ./usr/share/help/ru/trevalon/index.html)
     [[ $(field Recommends) == *xchm* ]] || fail "does not recommend xchm"
 fi
 dpkg-deb -c "$deb" >"$tmp/contents"
@@ -41,6 +44,10 @@ if [[ -n $page ]]; then
 fi
 grep -q ' ./usr/bin/trevalon -> ../lib/trevalon/Trevalon$' "$tmp/contents" ||
     fail "package lacks the link /usr/bin/trevalon"
+if [[ $chm != none ]]; then
+    grep -q ' ./usr/lib/trevalon/Trevalon-help -> ../../share/help/ru/trevalon$' "$tmp/contents" ||
+        fail "package lacks the link to the manual's pages beside the program"
+fi
 
 # lintian reads the copyright file of a source package only: here the parser of Debian's tools
 # reads it, and every licence a file is under must have its text in the file.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the installed bench through its command link on a virtual X display, clicks the help
-# key and checks that the desktop is asked to open exactly the installed manual. The desktop's
-# opener is a stand-in xdg-open that writes down what it was given.
+# key and checks that the desktop is asked to open exactly the installed manual and, as no viewer
+# takes it, then the installed pages of the same manual. The desktop's opener is a stand-in
+# xdg-open that writes down what it was given and fails for a CHM file, as without a viewer.
 #   help_key_test.sh PREFIX
 set -uo pipefail
 prefix=$1
@@ -18,6 +19,7 @@ mkdir "$tmp/bin"
 cat >"$tmp/bin/xdg-open" <<SCRIPT
 #!/bin/sh
 printf '%s\n' "\$@" >>"$tmp/opened"
+case \$1 in *.chm) exit 4 ;; esac
 SCRIPT
 chmod +x "$tmp/bin/xdg-open"
 
@@ -46,14 +48,17 @@ sleep 1
 # first click can come before the panel is laid out, so it is tried again before giving up.
 for _ in 1 2 3; do
     xdotool mousemove --window "$window" 497 451 click 1
-    for _ in $(seq 50); do [[ -s $tmp/opened ]] && break; sleep 0.1; done
+    for _ in $(seq 50); do [[ $(wc -l <"$tmp/opened" 2>/dev/null) == 2 ]] && break; sleep 0.1; done
     [[ -s $tmp/opened ]] && break
 done
 
-expected="file://$(readlink -f "$prefix/lib/trevalon/Trevalon.chm")"
-opened=$(head -n 1 "$tmp/opened" 2>/dev/null)
+manual=$(readlink -f "$prefix/lib/trevalon")
+expected="$manual/Trevalon.chm
+$manual/Trevalon-help/index.html"
+opened=$(cat "$tmp/opened" 2>/dev/null)
 if [[ $opened != "$expected" ]]; then
     echo "FAIL: the help key opened '${opened}', expected '${expected}'" >&2
     exit 1
 fi
-echo "help key opened $opened"
+[[ -s $manual/Trevalon-help/index.html ]] || { echo "FAIL: the pages are not installed" >&2; exit 1; }
+echo "help key opened" $opened

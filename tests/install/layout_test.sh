@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks what `cmake --install` put under a prefix: the program with its manual beside its real
-# file, the command in bin/, the desktop entry, the metainfo, the icon in every size, the manual
-# pages and the package's documentation.
+# Checks what `cmake --install` put under a prefix: the program with its manual and the manual's
+# web pages beside its real file, the command in bin/, the desktop entry, the metainfo, the icon
+# in every size, the manual pages and the package's documentation.
 #   layout_test.sh PREFIX APP_ID BUILT_CHM|none SIZE...
 set -uo pipefail
 prefix=$1 id=$2 chm=$3
@@ -17,6 +17,7 @@ else
     cmp -s "$chm" "$prefix/lib/trevalon/Trevalon.chm" || fail "the manual is not beside the program"
     cmp -s "$(dirname "$chm")/Trevalon-teacher.html" "$prefix/lib/trevalon/Trevalon-teacher.html" ||
         fail "the teacher's booklet is not beside the manual"
+    [[ -s $prefix/lib/trevalon/Trevalon-help/index.html ]] || fail "the manual's pages are not beside it"
 fi
 
 link=$prefix/bin/trevalon

@@ -54,8 +54,7 @@ QImage ContactSheet(qreal ratio) {
     sheet.setDevicePixelRatio(ratio);
     sheet.fill(QColor(250, 250, 250));
     QPainter painter(&sheet);
-    QFont label(PanelFontFamily(TPanelFont::Sans));
-    label.setPixelSize(11);
+    const QFont label = PanelFont(TPanelFont::Sans, 11);
     for (const TPlaced& p : placed) {
         painter.save();
         painter.translate(p.at);
