@@ -25,7 +25,7 @@ if(TARGET Trevalon)
   install(TARGETS Trevalon RUNTIME DESTINATION ${TREVALON_PKGDIR})
   trevalon_install_link(trevalon ${CMAKE_INSTALL_BINDIR} ${TREVALON_PKGDIR}/Trevalon)
   if(TREVALON_MANUAL)
-    install(FILES ${TREVALON_CHM} DESTINATION ${TREVALON_PKGDIR})
+    install(FILES ${TREVALON_CHM} ${TREVALON_TEACHER_BOOKLET} DESTINATION ${TREVALON_PKGDIR})
     # The same manual as UTF-8 pages, which the help key opens in a web browser on a desktop
     # without a CHM viewer. They lie where the desktop keeps the programs' help, and the
     # program finds them through a link beside it; the CHM compiler's project files stay out.

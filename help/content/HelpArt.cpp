@@ -195,9 +195,74 @@ QPainterPath CurvePath(const TCurve& curve) {
     return path;
 }
 
-const QList<QColor> kCurveColours = {QColor(200, 30, 30),  QColor(20, 110, 200), QColor(0, 140, 60),
-                                     QColor(150, 60, 170), QColor(220, 130, 0),  QColor(60, 60, 60),
-                                     QColor(0, 150, 160)};
+// A colour-blind reader tells the curves apart by three things at once: the colours of the
+// Okabe–Ito palette (no red–green pair), the dash pattern and the marker. Curves drawn first
+// are wider, so one that a later curve nearly covers still shows at its edges.
+enum class TMarker { Circle, Square, Triangle, Diamond, Cross, Star };
+struct TCurveStyle {
+    QColor colour;
+    Qt::PenStyle line;
+    TMarker marker;
+};
+const TCurveStyle kCurveStyles[] = {
+    {QColor(0, 114, 178), Qt::SolidLine, TMarker::Circle},       // blue
+    {QColor(230, 159, 0), Qt::DashLine, TMarker::Square},        // orange
+    {QColor(0, 158, 115), Qt::SolidLine, TMarker::Triangle},     // bluish green
+    {QColor(204, 121, 167), Qt::DashDotLine, TMarker::Diamond},  // reddish purple
+    {QColor(0, 0, 0), Qt::DotLine, TMarker::Cross},              // black
+    {QColor(213, 94, 0), Qt::DashLine, TMarker::Star},           // vermilion
+};
+
+void DrawMarker(QPainter& painter, QPointF at, const TCurveStyle& style) {
+    constexpr qreal r = 4.5;
+    painter.save();
+    painter.setPen(QPen(style.colour, 1.5));
+    painter.setBrush(style.marker == TMarker::Cross || style.marker == TMarker::Star
+                         ? QBrush(Qt::NoBrush)
+                         : QBrush(Qt::white));
+    switch (style.marker) {
+        case TMarker::Circle:
+            painter.drawEllipse(at, r, r);
+            break;
+        case TMarker::Square:
+            painter.drawRect(QRectF(at - QPointF(r, r), QSizeF(2 * r, 2 * r)));
+            break;
+        case TMarker::Triangle:
+            painter.drawPolygon(QPolygonF(
+                {at + QPointF(0, -r), at + QPointF(r, r * 0.8), at + QPointF(-r, r * 0.8)}));
+            break;
+        case TMarker::Diamond:
+            painter.drawPolygon(QPolygonF({at + QPointF(0, -r), at + QPointF(r, 0),
+                                           at + QPointF(0, r), at + QPointF(-r, 0)}));
+            break;
+        case TMarker::Cross:
+            painter.drawLine(at + QPointF(-r, -r), at + QPointF(r, r));
+            painter.drawLine(at + QPointF(-r, r), at + QPointF(r, -r));
+            break;
+        case TMarker::Star:
+            painter.drawLine(at + QPointF(-r, 0), at + QPointF(r, 0));
+            painter.drawLine(at + QPointF(0, -r), at + QPointF(0, r));
+            painter.drawLine(at + QPointF(-r * 0.7, -r * 0.7), at + QPointF(r * 0.7, r * 0.7));
+            painter.drawLine(at + QPointF(-r * 0.7, r * 0.7), at + QPointF(r * 0.7, -r * 0.7));
+            break;
+    }
+    painter.restore();
+}
+
+// The curve, its line as wide as its place in the drawing order asks, and its markers, each
+// curve's a little apart from the others' so that curves lying close show all of theirs.
+void DrawCurve(QPainter& painter, const TCurve& curve, const TCurveStyle& style, int index) {
+    QPen pen(style.colour, 4.0 - 0.45 * index, style.line);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(CurvePath(curve));
+    for (double e = kFirstDecadeP + 0.25 + 0.14 * index; e <= std::log10(kHighestP); e += 0.8) {
+        const double value = curve.table.Probability(curve.outcome, std::pow(10.0, e));
+        if (value >= std::pow(10.0, kFirstDecadeP0))
+            DrawMarker(painter, PlotPoint(std::pow(10.0, e), value), style);
+    }
+}
 
 QImage ProbabilityPlot() {
     QImage image = Canvas(kPlotSize, 1);
@@ -229,36 +294,37 @@ QImage ProbabilityPlot() {
     painter.translate(16, kPlotArea.center().y());
     painter.rotate(-90);
     painter.drawText(QRectF(-kPlotArea.height() / 2, -10, kPlotArea.height(), 20), Qt::AlignCenter,
-                     QStringLiteral("вероятность ошибки декодирования"));
+                     QStringLiteral("вероятность Pн.о. или Pн.и."));
     painter.restore();
 
     struct TLegend {
         int order;  // the code's number; the wrong corrections after all codes
-        QColor colour;
-        Qt::PenStyle style;
+        TCurveStyle style;
+        int index;  // the curve's place in the drawing order
         QString text;
     };
     QList<TLegend> legend;
-    painter.setClipRect(kPlotArea);
-    int colour = 0;
+    painter.setClipRect(kPlotArea.adjusted(-6, -6, 6, 6));
+    int index = 0;
+    const auto draw = [&](const TCurve& curve) {
+        const TCurveStyle& style = kCurveStyles[std::size_t(index) % std::size(kCurveStyles)];
+        DrawCurve(painter, curve, style, index);
+        return TLegend{0, style, index++, {}};
+    };
     for (const TCurve& curve : Curves(&TWeightCounts::undetected, false)) {
-        const QColor ink = kCurveColours[colour++ % kCurveColours.size()];
-        painter.setPen(QPen(ink, 2));
-        painter.drawPath(CurvePath(curve));
+        const TLegend drawn = draw(curve);
         for (int code : curve.codes)
             legend.append(
-                {code, ink, Qt::SolidLine,
+                {code, drawn.style, drawn.index,
                  QStringLiteral("%1. %2").arg(code).arg(QString::fromUtf8(CodeTypeName(code)))});
     }
     for (const TCurve& curve : Curves(&TWeightCounts::wronglyCorrected, true)) {
-        const QColor ink = kCurveColours[colour++ % kCurveColours.size()];
-        painter.setPen(QPen(ink, 2, Qt::DashLine));
-        painter.drawPath(CurvePath(curve));
+        const TLegend drawn = draw(curve);
         QStringList codes;
         for (int code : curve.codes) codes << QString::number(code);
-        legend.append(
-            {ctHammingSystematic + 1, ink, Qt::DashLine,
-             codes.join(QStringLiteral(", ")) + QStringLiteral(": неверное исправление")});
+        legend.append({ctHammingSystematic + 1, drawn.style, drawn.index,
+                       QStringLiteral("%1: Pн.и., неверное исправление")
+                           .arg(codes.join(QStringLiteral(", ")))});
     }
     painter.setClipping(false);
     std::stable_sort(legend.begin(), legend.end(),
@@ -270,10 +336,13 @@ QImage ProbabilityPlot() {
     const int rows = int((legend.size() + 1) / 2);
     for (int i = 0; i < legend.size(); ++i) {
         const QPointF at(kPlotArea.left() + (i / rows) * column, top + (i % rows) * rowHeight);
-        painter.setPen(QPen(legend[i].colour, 2, legend[i].style));
-        painter.drawLine(at + QPointF(0, 9), at + QPointF(26, 9));
+        QPen pen(legend[i].style.colour, 4.0 - 0.45 * legend[i].index, legend[i].style.line);
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLine(at + QPointF(0, 9), at + QPointF(34, 9));
+        DrawMarker(painter, at + QPointF(17, 9), legend[i].style);
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(at + QPointF(32, 0), QSizeF(column - 36, rowHeight)),
+        painter.drawText(QRectF(at + QPointF(40, 0), QSizeF(column - 44, rowHeight)),
                          Qt::AlignLeft | Qt::AlignVCenter, legend[i].text);
     }
     return image;

@@ -196,6 +196,23 @@ std::map<uint8_t, uint8_t> LocatedSymbols(int codeType) {
     return located;
 }
 
+std::vector<TMiscorrection> Miscorrections(int codeType) {
+    if (!IsHammingCode(codeType)) throw THelpError("the bench corrects only the Hamming codes");
+    const std::map<uint8_t, uint8_t> located = LocatedSymbols(codeType);
+    const int n = CodeLength(codeType);
+    std::vector<TMiscorrection> rows;
+    for (int w = 2; w <= n; ++w) rows.push_back({w, 0, 0});
+    // The check is linear, so where the syndrome points depends on the error alone.
+    for (unsigned e = 1; e < (1u << n); ++e) {
+        const auto error = uint8_t(e);
+        const uint8_t syndrome = Syndrome(codeType, error);
+        if (CountOnes(error) < 2 || syndrome == 0) continue;
+        TMiscorrection& row = rows[std::size_t(CountOnes(error) - 2)];
+        ++((located.at(syndrome) & error) != 0 ? row.atCorrupted : row.atIntact);
+    }
+    return rows;
+}
+
 std::vector<std::vector<uint8_t>> SingleErrorSyndromes(int codeType) {
     const int n = CodeLength(codeType);
     std::vector<std::vector<uint8_t>> syndromes;

@@ -89,6 +89,15 @@ TErrorTable CountErrors(int codeType);
 // lamps for every single-symbol error.
 std::map<uint8_t, uint8_t> LocatedSymbols(int codeType);
 
+// Where a Hamming decoder's wrong corrections point, for the errors of one weight: at a symbol
+// the error corrupted, or at one it left intact. Either way the sent word is not restored.
+struct TMiscorrection {
+    int weight = 0;
+    int atCorrupted = 0, atIntact = 0;  // error vectors
+};
+// Rows for the weights 2..n; throws THelpError for a code the bench does not correct.
+std::vector<TMiscorrection> Miscorrections(int codeType);
+
 // The syndromes that an error in one symbol gives on the code words, for symbol 1..n.
 std::vector<std::vector<uint8_t>> SingleErrorSyndromes(int codeType);
 

@@ -12,12 +12,37 @@
 #include <string_view>
 
 #include "HelpArt.h"
+#include "HelpHtml.h"
 #include "HelpPages.h"
 #include "unPictures.h"
 
 namespace fs = std::filesystem;
 
+// One page on its own, outside the manual: its directives expanded, UTF-8, no pictures.
+int WritePage(const fs::path& out, const fs::path& source) {
+    try {
+        std::ifstream in(source, std::ios::binary);
+        if (!in) throw THelpError("cannot read " + source.string());
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::vector<THelpPicture> pictures;
+        const std::string page = Typeset(ExpandDirectives(text.str(), &pictures));
+        if (!pictures.empty()) throw THelpError(source.filename().string() + " shows pictures");
+        std::ofstream file(out, std::ios::binary);
+        file << page;
+        if (!file) throw THelpError("cannot write " + out.string());
+    } catch (const std::exception& error) {
+        std::cerr << "helpgen: " << error.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string_view(argv[1]) == "--page") {
+        QGuiApplication app(argc, argv);
+        return WritePage(argv[2], argv[3]);
+    }
     int first = 2;
     fs::path utf8Dir;
     if (argc > 3 && std::string_view(argv[2]) == "--utf8") {
@@ -25,7 +50,8 @@ int main(int argc, char** argv) {
         first = 4;
     }
     if (argc <= first) {
-        std::cerr << "usage: helpgen OUTDIR [--utf8 DIR] SOURCE...\n";
+        std::cerr << "usage: helpgen OUTDIR [--utf8 DIR] SOURCE...\n"
+                     "       helpgen --page OUT.html SOURCE\n";
         return 2;
     }
     const fs::path outDir = argv[1];
@@ -46,6 +72,7 @@ int main(int argc, char** argv) {
             if (ext == ".html" || ext == ".hhc" || ext == ".hhk") {
                 try {
                     page = ExpandDirectives(page, &pictures);
+                    if (ext == ".html") page = Typeset(page);
                 } catch (const THelpError& error) {
                     throw THelpError(source.filename().string() + ": " + error.what());
                 }

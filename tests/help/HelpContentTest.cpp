@@ -4,6 +4,7 @@
 #include <string>
 
 #include "HelpContent.h"
+#include "HelpHtml.h"
 #include "HelpPages.h"
 #include "unKernel.h"
 
@@ -98,6 +99,56 @@ TEST(CodeParamsTest, SeparableAndConstantWeightCodes) {
     EXPECT_EQ(hamming.d, 3);
 }
 
+// Claims the manual's prose makes about the codes, held against the bench's encoder and check.
+TEST(ManualClaimsTest, EveryKeyOfTheInvertedRepetitionCodeChangesDLampsButNotItsOwnCopy) {
+    const int code = ctRepetitionInverted;
+    const int k = InfoLength(code), n = CodeLength(code), d = CodeParams(code).d;
+    const std::vector<std::string> names = SymbolNames(code);
+    for (unsigned info = 0; info < (1u << k); ++info)
+        for (int i = 1; i <= k; ++i) {
+            const auto changed = uint8_t(Encode(code, uint8_t(info)) ^
+                                         Encode(code, uint8_t(info ^ (1u << (k - i)))));
+            EXPECT_EQ(CountOnes(changed), d) << "info " << info << ", a" << i;
+            for (int j = 0; j < n; ++j)
+                if (names[std::size_t(j)] == "b" + std::to_string(i)) {
+                    EXPECT_EQ((changed >> (n - 1 - j)) & 1, 0) << "b" << i << " changes";
+                }
+        }
+}
+
+struct TMiscorrectionRow {
+    int weight, atCorrupted, atIntact;
+};
+
+TEST(ManualClaimsTest, WrongCorrectionsOfWeightFourAndFivePointAtACorruptedSymbol) {
+    // Hamming (7, 4): e ⊕ (the symbol pointed at) is a code word of weight 3, 4 or 7.
+    const std::vector<TMiscorrectionRow> expected = {{2, 0, 21}, {3, 0, 28}, {4, 28, 0},
+                                                     {5, 21, 0}, {6, 0, 7},  {7, 0, 0}};
+    for (int code : {int(ctHammingNonSystematic), int(ctHammingSystematic)}) {
+        const std::vector<TMiscorrection> rows = Miscorrections(code);
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].weight, expected[i].weight);
+            EXPECT_EQ(rows[i].atCorrupted, expected[i].atCorrupted) << "weight " << rows[i].weight;
+            EXPECT_EQ(rows[i].atIntact, expected[i].atIntact) << "weight " << rows[i].weight;
+        }
+    }
+    EXPECT_THROW(Miscorrections(ctRepetitionInverted), THelpError);
+}
+
+TEST(ManualClaimsTest, AllComplementaryPairsOfTheHammingCodeAreAtDistanceSeven) {
+    const std::string html = Directive("farthest 6");
+    EXPECT_NE(html.find("Наибольшее расстояние, 7, — у 8 пар"), std::string::npos) << html;
+    for (uint8_t word : CodeWords(ctHammingNonSystematic))
+        EXPECT_NE(html.find(BitsToText(word, 7)), std::string::npos) << int(word);
+}
+
+TEST(ManualClaimsTest, ParityCodeWordsDifferingInOneOrTwoInformationSymbolsAreAtDistanceTwo) {
+    EXPECT_EQ(Directive("info-distances 1"),
+              "Первичные коды, различающиеся в 1 символе — расстояние 2; в 2 символах — "
+              "расстояние 2; в 3 символах — расстояние 4.");
+}
+
 struct TDirectiveCase {
     const char* name;
     const char* directive;
@@ -140,11 +191,12 @@ TEST(DirectiveTest, ExampleEndsOnWhatTheBenchShows) {
     const std::string html = Directive("example 3 1 K212 K213 / K224");
     EXPECT_NE(html.find("Шаг 3"), std::string::npos);
     EXPECT_EQ(html.find("Шаг 4"), std::string::npos);
-    const std::size_t last = html.rfind("Перв. код  : ");
+    // The display's aligning runs of spaces are kept by no-break spaces.
+    const std::size_t last = html.rfind("Перв. код&nbsp;&nbsp;: ");
     ASSERT_NE(last, std::string::npos);
     const std::string finalDisplay = html.substr(last);
-    for (const char* line : {"Корр. код  : 0110", "Вектор ош. : 0001", "Искаж. код : 0111",
-                             "Синдр. ош. : 1", "Обнар. ош. : Да"})
+    for (const char* line : {"Корр. код&nbsp;&nbsp;: 0110", "Вектор ош. : 0001",
+                             "Искаж. код : 0111", "Синдр. ош. : 1", "Обнар. ош. : Да"})
         EXPECT_NE(finalDisplay.find(line), std::string::npos) << line;
 }
 
@@ -202,10 +254,45 @@ TEST(ExpandDirectivesTest, ReplacesDirectivesAndKeepsTheRest) {
     EXPECT_THROW(ExpandDirectives("<!--gen:name 1"), THelpError);
 }
 
+struct TTypesetCase {
+    const char* name;
+    const char* page;
+    const char* expected;
+};
+
+void PrintTo(const TTypesetCase& c, std::ostream* os) { *os << c.page; }
+
+class TypesetTest : public testing::TestWithParam<TTypesetCase> {};
+
+TEST_P(TypesetTest, KeepsFormulasAndDashesOnTheirLine) {
+    EXPECT_EQ(Typeset(GetParam().page), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TypesetTest,
+    testing::Values(TTypesetCase{"Relation", "<body><i>n</i> = 7, p ≈ 0,1</body>",
+                                 "<body><i>n</i>&nbsp;=&nbsp;7, p&nbsp;≈&nbsp;0,1</body>"},
+                    TTypesetCase{"DashAndOperators", "<body>a — b, a &#8853; b − 1</body>",
+                                 "<body>a&nbsp;— b, a&nbsp;&#8853; b&nbsp;− 1</body>"},
+                    TTypesetCase{"HeadAndTagsStay",
+                                 "<title>a — b</title><body><img alt=\"a = b\"></body>",
+                                 "<title>a — b</title><body><img alt=\"a = b\"></body>"},
+                    TTypesetCase{"DisplayAndCommentsStay",
+                                 "<body><table class=\"display\"><tr><td>x = y</td></tr></table>"
+                                 "<!-- a = b --></body>",
+                                 "<body><table class=\"display\"><tr><td>x = y</td></tr></table>"
+                                 "<!-- a = b --></body>"}),
+    [](const testing::TestParamInfo<TTypesetCase>& info) { return info.param.name; });
+
 TEST(Windows1251Test, RecodesCyrillicAndReferencesTheRest) {
     EXPECT_EQ(ToWindows1251("Ёё№ Жж", true), "\xA8\xB8\xB9 \xC6\xE6");
     EXPECT_EQ(ToWindows1251("a ⊕ b", true), "a &#8853; b");
-    EXPECT_THROW(ToWindows1251("a ⊕ b", false), THelpError);
+    try {
+        ToWindows1251("a ⊕ b", false);
+        FAIL() << "no error";
+    } catch (const THelpError& error) {
+        EXPECT_NE(std::string(error.what()).find("U+2295"), std::string::npos) << error.what();
+    }
     EXPECT_THROW(ToWindows1251("\xD0", true), THelpError);
     EXPECT_THROW(ToWindows1251("\xFF\x41", true), THelpError);
     EXPECT_THROW(ToWindows1251("\xD0\x41", true), THelpError);

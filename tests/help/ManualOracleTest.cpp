@@ -344,9 +344,15 @@ std::vector<std::string> SourceDirectives(const std::string& name) {
     return found;
 }
 
+// A display line as the page writes it: escaped, its aligning runs of spaces no-break.
 std::string Escaped(std::string text) {
     std::string out;
-    for (char c : text) out += c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool run = c == ' ' && ((i + 1 < text.size() && text[i + 1] == ' ') ||
+                                      (i > 0 && text[i - 1] == ' '));
+        out += run ? "&nbsp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    }
     return out;
 }
 
@@ -411,11 +417,44 @@ TEST(ManualPagesTest, WorkedExamplesMatchTheOracle) {
     EXPECT_EQ(pairs.size(), 21u) << "every code in every experiment has a worked example";
 }
 
+// The worked example done with the keyboard: after each key the page says what the screen
+// reader speaks, the display lines that changed; they are the lines the oracle's display changes.
+TEST(ManualPagesTest, KeyboardExampleSaysWhatTheOracleShows) {
+    const std::vector<std::string> examples = SourceDirectives("keyboard-example");
+    ASSERT_FALSE(examples.empty());
+    for (const std::string& args : examples) {
+        SCOPED_TRACE(args);
+        std::istringstream in(args);
+        int mode = 0, code = 0;
+        in >> mode >> code;
+        const std::string html = Directive("keyboard-example " + args);
+        TBenchOracle bench;
+        bench.TurnTo(code, mode);
+        std::size_t at = 0;
+        for (std::string key; in >> key;) {
+            if (key == "/") continue;
+            const std::vector<std::string> before = DisplayLines(bench.Display());
+            Click(bench, key);
+            const std::vector<std::string> after = DisplayLines(bench.Display());
+            std::string said;
+            for (std::size_t l = 0; l < after.size(); ++l)
+                if (l >= before.size() || before[l] != after[l])
+                    said += (said.empty() ? "" : ". ") + after[l];
+            // Spoken text, so its spaces stay as they are.
+            std::string quoted = "«";
+            for (char c : said) quoted += c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+            const std::size_t found = html.find(quoted + "»", at);
+            ASSERT_NE(found, std::string::npos) << key << ": " << said;
+            at = found;
+        }
+    }
+}
+
 // The Hamming codes' verdict tables: each row is what the oracle shows for its error vector.
 TEST(ManualPagesTest, VerdictsMatchTheOracle) {
     for (int code : {int(ctHammingNonSystematic), int(ctHammingSystematic)}) {
         const std::string html = Directive("verdicts " + std::to_string(code));
-        const std::regex row("<tr><td align=\"center\"><tt>([01]{7})</tt></td>(.*?)</tr>");
+        const std::regex row("<tr><th scope=\"row\"><tt>([01]{7})</tt></th>(.*?)</tr>");
         int rows = 0;
         for (auto it = std::sregex_iterator(html.begin(), html.end(), row);
              it != std::sregex_iterator(); ++it, ++rows) {

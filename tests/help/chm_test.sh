@@ -93,6 +93,6 @@ while read -r name; do
 done < <(sed -n 's/.*name="Name" value="[0-9]\. \([^"]*\)".*/\1/p' "$tmp/toc.txt"
          sed -n 's/.*value="Опыт \([0-9]\)\. \([^"]*\)"><param name="Local" value="mode[0-9]\.html".*/\2 (опыт \1)/p' \
              "$tmp/toc.txt"
-         iconv -f cp1251 -t utf-8 glossary.html | sed -n 's/.*<tr><td><b>\([^<]*\)<\/b><\/td>.*/\1/p')
+         iconv -f cp1251 -t utf-8 glossary.html | sed -n 's/.*<tr><th scope="row"[^>]*><b>\([^<]*\)<\/b><\/th>.*/\1/p')
 
 exit $status

@@ -28,7 +28,8 @@ paths=(./usr/lib/trevalon/Trevalon
        ./usr/share/man/man1/trevalon.1.gz ./usr/share/man/ru/man1/trevalon.1.gz
        ./usr/share/doc/trevalon/copyright ./usr/share/doc/trevalon/changelog.gz)
 if [[ $chm != none ]]; then
-    paths+=(./usr/lib/trevalon/Trevalon.chm ./usr/share/help/ru/trevalon/index.html)
+    paths+=(./usr/lib/trevalon/Trevalon.chm ./usr/lib/trevalon/Trevalon-teacher.html
+            ./usr/share/help/ru/trevalon/index.html)
     [[ $(field Recommends) == *xchm* ]] || fail "does not recommend xchm"
 fi
 dpkg-deb -c "$deb" >"$tmp/contents"

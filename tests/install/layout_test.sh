@@ -15,6 +15,8 @@ if [[ $chm == none ]]; then
     [[ ! -e $prefix/lib/trevalon/Trevalon.chm ]] || fail "a build without the manual installed one"
 else
     cmp -s "$chm" "$prefix/lib/trevalon/Trevalon.chm" || fail "the manual is not beside the program"
+    cmp -s "$(dirname "$chm")/Trevalon-teacher.html" "$prefix/lib/trevalon/Trevalon-teacher.html" ||
+        fail "the teacher's booklet is not beside the manual"
     [[ -s $prefix/lib/trevalon/Trevalon-help/index.html ]] || fail "the manual's pages are not beside it"
 fi
 

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "HelpContent.h"
+#include "HelpPages.h"
+
+// The parts of the manual that the directives stand for, each a piece of HTML computed from the
+// bench. Every function throws THelpError where the bench has nothing to show.
+namespace manual {
+
+// ---- codes: parameters, rules, matrices (HelpTables.cpp) ----
+std::string ParamValue(int code, const std::string& name);
+std::string ParamsTable(int code);
+std::string ParamsSummary();
+std::string DistanceNote(int code);
+std::string CheckRules(int code);
+// The encoding of a word: an information word, or for a code without one its code word.
+std::string EncodeExample(int code, uint8_t word);
+std::string Matrices(int code);
+std::string Capabilities();
+// What each key of the information word changes in the code word, the same on every word.
+std::string KeyChanges(int code);
+// The distances between code words whose information words differ in 1, 2, .. symbols.
+std::string InfoDistances(int code);
+// The pairs of code words at the greatest distance.
+std::string FarthestPairs(int code);
+
+// ---- errors and probabilities (HelpTables.cpp) ----
+std::string SyndromeText(int code, uint8_t syndrome);
+std::string SingleErrors(int code);
+std::string ErrorTable(int code);
+std::string DecodingTableHtml(int code);
+std::string LocatedTable(int code);
+std::string Verdicts(int code);
+// Where the wrong corrections of each weight point: at a corrupted or an intact symbol.
+std::string MiscorrectionTable(int code);
+// A count of an error table per sent word: a whole number, or a decimal over the words.
+std::string PerWord(const TErrorTable& table, int count);
+std::string Spectrum();
+std::string ProbabilityTable();
+
+// ---- the bench as the student sees it (HelpBench.cpp) ----
+// The boards of the two rows, where the lamps and the keys stand.
+inline constexpr std::array<std::string_view, 6> kRowBoards = {"B11", "B12", "B13",
+                                                               "B21", "B22", "B23"};
+std::string BoardCaption(std::string_view board, int tag);
+std::string DisplayBox(const std::string& text);
+TPanelModel BenchAt(int code, int mode);
+std::string PairBoards(int code, int mode);
+// A worked example: groups of keys clicked one group a step, each step shown with its lamps and
+// display, and a picture of the bench at the end.
+std::string Example(int mode, int code, const std::vector<std::vector<std::string>>& groups,
+                    std::vector<THelpPicture>* pictures);
+std::string PanelNames(std::vector<THelpPicture>* pictures);
+std::string Picture(const std::string& file, const std::string& alt);
+
+// ---- a lab session (HelpLab.cpp) ----
+// The variants for a group: the codes and words each student takes in each experiment.
+std::string VariantsTable(int students);
+// Their answers, for the teacher.
+std::string VariantAnswers(int students);
+// The summary of the codes: blank for the student, or filled for the teacher.
+std::string SummaryTable(bool filled);
+// Numbered empty rows of a report form's table, a header cell and `columns` cells each.
+std::string BlankRows(int rows, int columns);
+
+// ---- the keyboard and the screen reader (HelpKeyboard.cpp) ----
+// The names Tab reaches in a pair, in its order.
+std::string FocusOrderList(int code, int mode);
+// Every element a screen reader presents in a pair: what it is and its name.
+std::string ReadingList(int code, int mode);
+// A worked example done with the keyboard from the program's start: the keys to press and what
+// the screen reader says after each.
+std::string KeyboardExample(int mode, int code,
+                            const std::vector<std::vector<std::string>>& groups);
+
+}  // namespace manual
