@@ -354,6 +354,9 @@ test('moved to a screen of another ratio: the pictures drawn for that ratio', as
     const cdp = await context.newCDPSession(page);
     await cdp.send('Emulation.setDeviceMetricsOverride',
                    { width: 800, height: 600, deviceScaleFactor: 2, mobile: false });
+    // Chromium tells media queries nothing of an emulated ratio: the page hears of it as a
+    // window moved to another screen does, by a resize.
+    await page.evaluate(() => dispatchEvent(new Event('resize')));
     await page.waitForFunction(() => devicePixelRatio === 2 &&
       [...document.querySelectorAll('#bench > img:not([hidden])')].every(img => img.complete));
     assert.deepEqual(await picturesShown(page, 2), []);
