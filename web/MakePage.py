@@ -17,6 +17,10 @@ panel needs comes first, before the script: the WebAssembly, the faces and the s
 pictures at 1x and 2x. Everything else follows the script, each picture in a block of its own that
 the browser only reads as text and the script decodes when it is first shown. The faces and the
 manual are gzipped, which halves them, and the browser unpacks them (DecompressionStream).
+
+The file is ASCII: one letter beyond it anywhere makes Chromium hold the whole file as 16-bit
+text, and reading it takes a third longer. Russian text is written as character references in
+the HTML and as \\u escapes in the scripts, and the credits go in as base64 of their UTF-8.
 """
 import argparse
 import base64
@@ -48,6 +52,20 @@ def script_text(path):
     if re.search(r'</script|<!--', text, re.I):
         sys.exit(f'{path}: holds "</script" or "<!--", which would end its script early')
     return text
+
+
+def js_ascii(text):
+    """A script with every letter beyond ASCII as \\u escapes of its UTF-16 code units, which
+    JavaScript reads alike in strings, comments, regular expressions and names."""
+    def escape(match):
+        units = match.group().encode('utf-16-be')
+        return ''.join(f'\\u{units[i]:02x}{units[i + 1]:02x}' for i in range(0, len(units), 2))
+    return re.sub(r'[^\x00-\x7f]', escape, text)
+
+
+def html_ascii(text):
+    """HTML text and attributes with every letter beyond ASCII as a character reference."""
+    return re.sub(r'[^\x00-\x7f]', lambda m: f'&#{ord(m.group())};', text)
 
 
 def block(block_id, text, kind='application/octet-stream', **attributes):
@@ -110,7 +128,7 @@ def main():
             (first if name in facts['start'] else rest).append(
                 block(f'picture-{scale}-{name}', b64(path.read_bytes())))
     rest.append(block('icon-x2', b64((a.pictures / 'icon-64.png').read_bytes())))
-    rest.append(block('credits', script_text(a.credits), 'text/plain'))
+    rest.append(block('credits', b64(a.credits.read_bytes())))
     if a.manual:
         # The pages are mostly text, which shrinks to a fifth.
         pages = json.dumps(manual(a.manual), ensure_ascii=False, separators=(',', ':'))
@@ -124,11 +142,11 @@ def main():
         '@ICON@': 'data:image/png;base64,' + b64((a.pictures / 'icon-32.png').read_bytes()),
         '@FONT_LICENCE@': script_text(a.licence),
         '@FIRST@': ''.join(first),
-        '/*@MODULE@*/': script_text(a.module),
-        '/*@SCRIPT@*/': script_text(a.script),
+        '/*@MODULE@*/': js_ascii(script_text(a.module)),
+        '/*@SCRIPT@*/': js_ascii(script_text(a.script)),
         '@REST@': ''.join(rest),
     }
-    html = a.template.read_text(encoding='utf-8')
+    html = html_ascii(a.template.read_text(encoding='utf-8'))
     # One pass, so that no inserted text is searched for placeholders again.
     for key in parts:
         if html.count(key) != 1:
@@ -136,6 +154,9 @@ def main():
     pattern = re.compile('|'.join(re.escape(k) for k in parts))
     html = pattern.sub(lambda m: parts[m.group()], html)
 
+    if not html.isascii():
+        sys.exit(f'{a.out}: a letter beyond ASCII came from '
+                 + ', '.join(k for k, v in parts.items() if not v.isascii()))
     size = len(html.encode('utf-8'))
     if size >= LIMIT:
         sys.exit(f'{a.out}: {size} bytes, more than the {LIMIT} a page may have')

@@ -343,7 +343,7 @@
       }
       if (kind === 'Memo') {
         node.readOnly = true;
-        node.value = block('credits').textContent.replace(/\n$/, '');
+        node.value = new TextDecoder().decode(bytes(block('credits').textContent)).replace(/\n$/, '');
       }
       client.append(node);
     }
