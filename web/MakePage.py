@@ -2,15 +2,27 @@
 """Puts the web page together: one HTML file that holds everything it needs.
 
 MakePage.py --out Trevalon.html --template page.html --style page.css
-            --scripts panel.js ... page.js --module trevalon_wasm.js --pictures DIR --fonts DIR --licence FILE
-            --credits FILE --manual DIR
+            --scripts panel.js ... page.js --module trevalon_wasm.js --pictures DIR
+            --licence FILE --credits FILE [--manual DIR] --fonts FILE...
 
 The module is emscripten's glue with its .wasm beside it; DIR of --pictures holds x1/ and x2/
-with every panel picture and the icons icon-32.png and icon-64.png, as the picture tool writes
-them. Every file of the manual's folder goes in, pictures too, under its path in that folder.
-The page may make no request of any kind, so nothing is left outside it. The scripts are the
-front end's modules, joined in their order inside one function, so they share one scope and leave
-nothing in the page's global one.
+with every panel picture, the icons icon-32.png and icon-64.png and panel.json (the panel's size,
+colours and the pictures of the started bench), as the picture tool writes them. The fonts are
+the faces the page carries, each known by the family and weight written in it. Every file of the
+manual's folder goes in, pictures too, under its path in that folder; without --manual the page
+has no manual. The page may make no request of any kind, so nothing is left outside it. The
+scripts are the front end's modules, joined in their order inside one function, so they share one
+scope and leave nothing in the page's global one.
+
+The browser reads the whole file before it is done, and every byte costs time, so what the first
+panel needs comes first, before the script: the WebAssembly, the faces and the started bench's
+pictures at 1x and 2x. Everything else follows the script, each picture in a block of its own that
+the browser only reads as text and the script decodes when it is first shown. The faces and the
+manual are gzipped, which halves them, and the browser unpacks them (DecompressionStream).
+
+The file is ASCII: one letter beyond it anywhere makes Chromium hold the whole file as 16-bit
+text, and reading it takes a third longer. Russian text is written as character references in
+the HTML and as \\u escapes in the scripts, and the credits go in as base64 of their UTF-8.
 """
 import argparse
 import base64
@@ -21,23 +33,20 @@ import pathlib
 import re
 import sys
 
+from fontTools.ttLib import TTFont
+
 LIMIT = 4_000_000  # bytes: the page must stay small enough to mail
-FONTS = [  # file, family, weight
-    ('TrevalonMono-Bold.ttf', 'Trevalon Mono', 700),
-    ('TrevalonMono-Regular.ttf', 'Trevalon Mono', 400),
-    ('TrevalonSans-Regular.ttf', 'Trevalon Sans', 400),
-]
 TEXT_TYPES = {'.html': 'text/html', '.htm': 'text/html', '.css': 'text/css', '.hhc': 'text/html',
               '.hhk': 'text/html', '.hhp': 'text/plain', '.txt': 'text/plain', '.js': 'text/javascript',
               '.svg': 'image/svg+xml'}
 
 
-def b64bytes(data):
+def b64(data):
     return base64.b64encode(data).decode('ascii')
 
 
-def b64(path):
-    return b64bytes(path.read_bytes())
+def gzipped(data):
+    return gzip.compress(data, 9, mtime=0)
 
 
 def script_text(path):
@@ -45,6 +54,26 @@ def script_text(path):
     if re.search(r'</script|<!--', text, re.I):
         sys.exit(f'{path}: holds "</script" or "<!--", which would end its script early')
     return text
+
+
+def js_ascii(text):
+    """A script with every letter beyond ASCII as \\u escapes of its UTF-16 code units, which
+    JavaScript reads alike in strings, comments, regular expressions and names."""
+    def escape(match):
+        units = match.group().encode('utf-16-be')
+        return ''.join(f'\\u{units[i]:02x}{units[i + 1]:02x}' for i in range(0, len(units), 2))
+    return re.sub(r'[^\x00-\x7f]', escape, text)
+
+
+def html_ascii(text):
+    """HTML text and attributes with every letter beyond ASCII as a character reference."""
+    return re.sub(r'[^\x00-\x7f]', lambda m: f'&#{ord(m.group())};', text)
+
+
+def block(block_id, text, kind='application/octet-stream', **attributes):
+    """A script block the browser does not run: its text is read by the page's script."""
+    extra = ''.join(f' data-{name}="{value}"' for name, value in attributes.items())
+    return f'<script type="{kind}" id="{block_id}"{extra}>{text}</script>\n'
 
 
 def manual(folder):
@@ -56,58 +85,72 @@ def manual(folder):
             files[name] = {'type': kind, 'text': path.read_text(encoding='utf-8')}
         else:
             guessed = mimetypes.guess_type(path.name)[0] or 'application/octet-stream'
-            files[name] = {'type': guessed, 'base64': b64(path)}
+            files[name] = {'type': guessed, 'base64': b64(path.read_bytes())}
     if 'index.html' not in files or 'toc.hhc' not in files:
         sys.exit(f'{folder}: no index.html or toc.hhc, not the manual\'s pages')
     return files
 
 
+def face(path):
+    """The family and weight the face names itself by, as CSS names them."""
+    font = TTFont(path)
+    names = font['name']
+    family = names.getDebugName(16) or names.getDebugName(1)
+    return family, font['OS/2'].usWeightClass
+
+
 def main():
     args = argparse.ArgumentParser()
     args.add_argument('--scripts', type=pathlib.Path, nargs='+', required=True)
-    for name in ('out', 'template', 'style', 'module', 'pictures', 'fonts', 'licence',
-                 'credits', 'manual'):
+    for name in ('out', 'template', 'style', 'module', 'pictures', 'licence', 'credits'):
         args.add_argument('--' + name, type=pathlib.Path, required=True)
+    args.add_argument('--manual', type=pathlib.Path)
+    args.add_argument('--fonts', type=pathlib.Path, nargs='+', required=True)
     a = args.parse_args()
 
-    pictures = {}
+    facts = json.loads((a.pictures / 'panel.json').read_text(encoding='utf-8'))
+    sets = {}
     for scale in ('x1', 'x2'):
         found = sorted((a.pictures / scale).glob('*.png'))
         if not found:
             sys.exit(f'{a.pictures / scale}: no pictures')
-        pictures[scale] = {p.stem: b64(p) for p in found}
-    if pictures['x1'].keys() != pictures['x2'].keys():
+        sets[scale] = {p.stem: p for p in found}
+    if sets['x1'].keys() != sets['x2'].keys():
         sys.exit(f'{a.pictures}: the sets at 1x and 2x differ')
+    if not set(facts['start']) <= sets['x1'].keys():
+        sys.exit(f'{a.pictures}: the started bench shows pictures that are not there')
 
-    data = {
-        'wasm': b64(a.module.with_suffix('.wasm')),
-        'pictures': pictures,
-        'icon': {'x1': b64(a.pictures / 'icon-32.png'), 'x2': b64(a.pictures / 'icon-64.png')},
-        'credits': a.credits.read_text(encoding='utf-8'),
-        # Gzipped: the pages are mostly text, which shrinks to a fifth, and the page's opening
-        # time grows with every byte of the file. The browser unpacks them when the manual opens.
-        'manual': b64bytes(gzip.compress(
-            json.dumps(manual(a.manual), ensure_ascii=False, separators=(',', ':')).encode('utf-8'),
-            9, mtime=0)),
-    }
-    # No "<" at all inside the data block, so no text in it can end the block.
-    data_text = json.dumps(data, ensure_ascii=False, separators=(',', ':')).replace('<', '\\u003c')
+    first = [block('wasm', b64(a.module.with_suffix('.wasm').read_bytes()))]
+    for path in a.fonts:
+        family, weight = face(path)
+        first.append(block('face-' + path.stem, b64(gzipped(path.read_bytes())), family=family,
+                           weight=weight))
+    rest = []
+    for scale, pictures in sets.items():
+        for name, path in pictures.items():
+            (first if name in facts['start'] else rest).append(
+                block(f'picture-{scale}-{name}', b64(path.read_bytes())))
+    rest.append(block('icon-x2', b64((a.pictures / 'icon-64.png').read_bytes())))
+    rest.append(block('credits', b64(a.credits.read_bytes())))
+    if a.manual:
+        # The pages are mostly text, which shrinks to a fifth.
+        pages = json.dumps(manual(a.manual), ensure_ascii=False, separators=(',', ':'))
+        rest.append(block('manual-files', b64(gzipped(pages.encode('utf-8')))))
 
-    faces = ''.join(
-        f'@font-face{{font-family:"{family}";font-weight:{weight};font-style:normal;'
-        f'src:url(data:font/ttf;base64,{b64(a.fonts / file)}) format("truetype")}}\n'
-        for file, family, weight in FONTS)
+    # The panel's size and colours as the program has them, for page.css and page.js.
+    constants = (f':root {{ --panel-width: {facts["width"]}px; --panel-height: {facts["height"]}px; '
+                 f'--panel-colour: {facts["panelColour"]}; --plate-colour: {facts["plateColour"]}; }}\n')
     parts = {
-        '/*@FONTS@*/': faces,
-        '/*@STYLE@*/': a.style.read_text(encoding='utf-8'),
-        '@ICON@': 'data:image/png;base64,' + data['icon']['x1'],
+        '/*@STYLE@*/': constants + a.style.read_text(encoding='utf-8'),
+        '@ICON@': 'data:image/png;base64,' + b64((a.pictures / 'icon-32.png').read_bytes()),
         '@FONT_LICENCE@': script_text(a.licence),
-        '@DATA@': data_text,
-        '/*@MODULE@*/': script_text(a.module),
-        '/*@SCRIPTS@*/': "(() => {\n'use strict';\n" +
-                          '\n'.join(script_text(path) for path in a.scripts) + '})();',
+        '@FIRST@': ''.join(first),
+        '/*@MODULE@*/': js_ascii(script_text(a.module)),
+        '/*@SCRIPTS@*/': js_ascii("(() => {\n'use strict';\n" +
+                                  '\n'.join(script_text(path) for path in a.scripts) + '})();'),
+        '@REST@': ''.join(rest),
     }
-    html = a.template.read_text(encoding='utf-8')
+    html = html_ascii(a.template.read_text(encoding='utf-8'))
     # One pass, so that no inserted text is searched for placeholders again.
     for key in parts:
         if html.count(key) != 1:
@@ -115,6 +158,9 @@ def main():
     pattern = re.compile('|'.join(re.escape(k) for k in parts))
     html = pattern.sub(lambda m: parts[m.group()], html)
 
+    if not html.isascii():
+        sys.exit(f'{a.out}: a letter beyond ASCII came from '
+                 + ', '.join(k for k, v in parts.items() if not v.isascii()))
     size = len(html.encode('utf-8'))
     if size >= LIMIT:
         sys.exit(f'{a.out}: {size} bytes, more than the {LIMIT} a page may have')

@@ -39,12 +39,19 @@ const Dialogs = (() => {
     }
   }, true);
 
+  // Its texts come after the script: opened before the page has been read, the window fills in
+  // as soon as it has.
   function openAbout() {
+    openModal(about);
+    if (document.readyState === 'loading') pageRead.then(() => { if (about.open) fillAbout(); });
+    else fillAbout();
+  }
+
+  function fillAbout() {
     if (!aboutBuilt) {
       buildAbout();
       aboutBuilt = true;
     }
-    openModal(about);
     // The list takes the focus, as in the About window, and shows its top.
     const memo = document.getElementById('memParticipants');
     memo.focus({ preventScroll: true });
@@ -55,8 +62,11 @@ const Dialogs = (() => {
   function buildAbout() {
     const client = document.getElementById('about-client');
     const nodes = [];
+    let right = 0, bottom = 0;  // the window's client area: what its elements cover
     for (const [name, kind, left, top, width, height, font, size, bold, text] of
          records(api.aboutLayout())) {
+      right = Math.max(right, Number(left) + Number(width));
+      bottom = Math.max(bottom, Number(top) + Number(height));
       const node = document.createElement(kind === 'Memo' ? 'textarea' : kind === 'Image' ? 'img' : 'div');
       node.id = name;
       node.className = kind;
@@ -72,7 +82,7 @@ const Dialogs = (() => {
       }
       if (kind === 'Memo') {
         node.readOnly = true;
-        node.value = data.credits.replace(/\n$/, '');
+        node.value = new TextDecoder().decode(bytes(block('credits').textContent)).replace(/\n$/, '');
         // The list is named by its own first line ("Участники проекта :").
         node.setAttribute('aria-label', node.value.split('\n')[0].replace(/\s*:\s*$/, ''));
       }
@@ -82,6 +92,7 @@ const Dialogs = (() => {
     // elements that overlap (each lies lower than what it covers).
     nodes.sort((a, b) => parseFloat(a.style.top) - parseFloat(b.style.top));
     client.append(...nodes);
+    Object.assign(client.style, { width: right + 'px', height: bottom + 'px' });
     about.setAttribute('aria-describedby',
                        nodes.filter(n => n.className === 'Label').map(n => n.id).join(' '));
   }

@@ -13,11 +13,23 @@ const Manual = (() => {
     return { path: decodeURIComponent(url.pathname.slice(1)), hash: decodeURIComponent(url.hash.slice(1)) };
   }
 
+  const NO_MANUAL = 'Справка не найдена: эта страница собрана без неё.';
+
   // The manual is modal at once; its first page follows as soon as it is unpacked.
   function open() {
+    // A page built without the manual says so, as the program does when its manual is missing.
+    if (!block('manual-files') && document.readyState !== 'loading') {
+      Dialogs.openWarning(NO_MANUAL);
+      return;
+    }
     Dialogs.openModal(manual);
     (async () => {
       if (!manualFiles) await unpackManual();
+      if (!manualFiles) {
+        manual.close();
+        Dialogs.openWarning(NO_MANUAL);
+        return;
+      }
       if (!manualBuilt) {
         buildContents();
         manualBuilt = true;

@@ -6,12 +6,12 @@
 // manual (manual.js), and this one, which loads what the page carries and starts the bench; it
 // wraps them in one function, so they share its scope and nothing else.
 
-  const data = JSON.parse(document.getElementById('trevalon-data').textContent);
   const stage = document.getElementById('stage');
   const bench = document.getElementById('bench');
   const root = document.documentElement;
   const FIELD = '\x1f', RECORD = '\x1e';
-  const WIDTH = 714, HEIGHT = 524;
+  // The panel's size as the program has it, which the page builder wrote into the style.
+  const WIDTH = bench.offsetWidth, HEIGHT = bench.offsetHeight;
 
   const records = text => text.split(RECORD).slice(0, -1).map(r => r.split(FIELD).slice(0, -1));
 
@@ -24,6 +24,42 @@
 
   let api = null;
 
+  // What the page carries is in blocks of text after this script, apart from what the first panel
+  // needs, which comes before it. A block is whole once the browser has read past it: only after
+  // the whole page has been read may the script take anything from the rest.
+  const block = id => document.getElementById(id);
+  const whole = node => node && (node.nextSibling !== null || document.readyState !== 'loading');
+  const pageRead = new Promise(done => {
+    if (document.readyState !== 'loading') done();
+    else addEventListener('DOMContentLoaded', done, { once: true });
+  });
+
+  // The bytes of a gzipped block, unpacked by the browser.
+  function unpack(node) {
+    const packed = new Blob([bytes(node.textContent)]).stream();
+    return new Response(packed.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
+  }
+
+  // The built-in faces, each added when first needed: the display's at once, the others once the
+  // page has been read. A face's block names its family and weight.
+  const faces = new Map();
+  function addFace(node) {
+    if (!faces.has(node.id)) {
+      faces.set(node.id, unpack(node).then(buffer => {
+        const face = new FontFace(node.dataset.family, buffer, { weight: node.dataset.weight });
+        document.fonts.add(face);
+        return face.load();
+      }));
+    }
+    return faces.get(node.id);
+  }
+  function faceOf(node) {
+    const style = getComputedStyle(node);
+    const family = style.fontFamily.split(',')[0].replaceAll('"', '').trim();
+    return [...document.querySelectorAll('script[data-family]')]
+      .find(b => b.dataset.family === family && b.dataset.weight === style.fontWeight);
+  }
+
   function fail(error) {
     root.dataset.state = 'failed';
     stage.textContent = 'Стенд не запустился в этом браузере: ' + error;
@@ -31,28 +67,32 @@
   }
 
   // Pictures, as data URLs made once, so that an element showing a picture again gets the very
-  // same URL and the browser draws it from the image it already has.
+  // same URL and the browser draws it from the image it already has. Undefined for a picture the
+  // page does not have, or whose block the browser has not read yet.
   let pictureSet = 'x1';
   const urls = { x1: new Map(), x2: new Map() };
   function pictureUrl(name, set = pictureSet) {
     let url = urls[set].get(name);
-    if (url === undefined && name in data.pictures[set]) {
-      url = 'data:image/png;base64,' + data.pictures[set][name];
+    const node = url === undefined && block(`picture-${set}-${name}`);
+    if (whole(node)) {
+      url = 'data:image/png;base64,' + node.textContent;
       urls[set].set(name, url);
     }
     return url;
   }
 
-  const iconUrl = () => 'data:image/png;base64,' + data.icon[pictureSet];
+  const iconUrl = () => pictureSet === 'x2' && whole(block('icon-x2'))
+    ? 'data:image/png;base64,' + block('icon-x2').textContent
+    : document.querySelector('link[rel="icon"]').href;
 
   // ----- the manual's files -----
 
-  // The manual's files, unpacked when it first opens: name -> { type, text or base64 }.
+  // The manual's files, unpacked when it first opens: name -> { type, text or base64 }. A page
+  // built without the manual has no block of them, and they stay null.
   let manualFiles = null;
   async function unpackManual() {
-    const packed = new Blob([bytes(data.manual)]).stream();
-    const text = await new Response(packed.pipeThrough(new DecompressionStream('gzip'))).text();
-    manualFiles = JSON.parse(text);
+    await pageRead;
+    if (block('manual-files')) manualFiles = JSON.parse(new TextDecoder().decode(await unpack(block('manual-files'))));
   }
   const manualFile = path => manualFiles[path];
   const manualText = file => file.text ?? new TextDecoder().decode(bytes(file.base64));
@@ -99,7 +139,7 @@
   // ----- start -----
 
   async function start() {
-    const module = await createTrevalonBench({ wasmBinary: bytes(data.wasm) });
+    const module = await createTrevalonBench({ wasmBinary: bytes(block('wasm').textContent) });
     api = {
       layout: () => module.UTF8ToString(module._trv_layout()),
       aboutLayout: () => module.UTF8ToString(module._trv_about_layout()),
@@ -122,14 +162,17 @@
     Input.listen();
 
     // Complete: every picture shown is decoded and the display's font is loaded.
-    await Promise.all([...bench.querySelectorAll('img:not([hidden])')].map(img => img.decode()));
-    await document.fonts.ready;
+    await Promise.all([...bench.querySelectorAll('img:not([hidden])')].map(img => img.decode())
+      .concat(addFace(faceOf(Panel.display))));
     root.dataset.state = 'ready';
     performance.mark('trevalon-ready');
-    // The other pictures of this scale too, so that the first click on a key shows at once.
-    for (const name of Object.keys(data.pictures[pictureSet])) {
+    // Then, once the page is read, the About window's faces, and the other pictures of this
+    // scale decoded, so that the first click on a key shows at once.
+    await pageRead;
+    for (const node of document.querySelectorAll('script[data-family]')) addFace(node);
+    for (const node of document.querySelectorAll(`script[id^="picture-${pictureSet}-"]`)) {
       const img = new Image();
-      img.src = pictureUrl(name);
+      img.src = pictureUrl(node.id.slice(`picture-${pictureSet}-`.length));
     }
   }
 

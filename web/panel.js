@@ -62,6 +62,15 @@ const Panel = (() => {
     const url = pictureUrl(picture);
     if (url) node.src = url;
     else node.removeAttribute('src');
+    // A picture still to be read: shown as soon as the page has been read, unless the element
+    // shows another picture by then.
+    if (!url && document.readyState === 'loading') {
+      const set = pictureSet;
+      pageRead.then(() => {
+        const late = pictureUrl(picture, set);
+        if (late && node.dataset.picture === picture && node.dataset.set === set) node.src = late;
+      });
+    }
   }
 
   // Every shown picture again, from the set of the panel's new effective scale.
@@ -164,5 +173,5 @@ const Panel = (() => {
 
   const part = name => parts.get(name);
   const partOfControl = node => node?.classList?.contains('control') ? parts.get(node.id.slice(4)) : null;
-  return { build, show, redraw, part, parts, partOfControl };
+  return { build, show, redraw, part, parts, partOfControl, get display() { return display; } };
 })();

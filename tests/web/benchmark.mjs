@@ -1,35 +1,59 @@
 // The web page's performance figures in headless Chromium (a benchmark, not a test):
-//   TREVALON_PAGE=build-web/Trevalon.html node build-web/tests/web/benchmark.mjs
-// - opening the page from file:// to the first complete panel (every shown picture decoded and
-//   the display's font loaded), as the page marks it, from the start of the navigation;
+//   TREVALON_PAGE=$PWD/build-web/Trevalon.html node build-web/tests/web/benchmark.mjs
+// - opening from file:// to the first complete panel, at 1x and at 2x, beside a page that shows
+//   one line of text, opened the same way in the same run, in turn with the bench: the floor of
+//   any page, and the ratio to it holds where the machine's load moves the times;
 // - a click to the updated panel: from the press event's time stamp to the panel's elements
 //   changed and laid out again, measured in the page right after its own handler;
 // - the size of the file.
-import { statSync } from 'node:fs';
+import { mkdtempSync, statSync, writeFileSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 import { launch, ready, PAGE, PAGE_URL, centre } from './browser.mjs';
 
-const OPENINGS = 21, CLICKS = 301;
+const OPENINGS = Number(process.env.TREVALON_OPENINGS ?? 21), CLICKS = 301;
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const range = values => `${Math.min(...values).toFixed(2)}–${Math.max(...values).toFixed(2)}`;
+const range = (values, digits = 2) =>
+  `${Math.min(...values).toFixed(digits)}–${Math.max(...values).toFixed(digits)}`;
 
-// A fresh context for each opening, so nothing is cached, and no watch on the network, which
-// would cost the page time of its own.
+// The floor: the bench's title and the display's first line, marked as soon as it is read, as
+// the bench marks its panel once complete.
+const folder = mkdtempSync(join(tmpdir(), 'trevalon-benchmark-'));
+writeFileSync(join(folder, 'line.html'),
+              '<!DOCTYPE html>\n<html lang="ru"><meta charset="utf-8"><title>Trevalon v1.0</title>\n' +
+              '<p>Перв. код : 000</p>\n<script>performance.mark("trevalon-ready")</script>\n');
+const LINE_URL = pathToFileURL(join(folder, 'line.html')).href;
+
 const browser = await launch();
-async function fresh() {
-  const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+
+// One opening as a student's double click makes it: a new tab in a browser that is already
+// running, here a fresh context so that nothing is cached. The time runs from the start of the
+// navigation to the page's mark: for the bench, its title set, every shown picture decoded and
+// the display's font loaded. What the previous opening left to the browser (closing its tab,
+// the pictures the bench decodes after its panel is complete) is over before the next begins,
+// and no watch on the network costs the page time of its own.
+async function opening(url, scale) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 600 },
+                                             deviceScaleFactor: scale });
   const page = await context.newPage();
-  await page.addInitScript(() => addEventListener('pointerdown', () => {
-    window.benchStart = performance.now();
-  }, true));
-  await page.goto(PAGE_URL);
-  await ready(page);
-  return { context, page };
-}
-const openings = [];
-for (let i = 0; i < OPENINGS; ++i) {
-  const { context, page } = await fresh();
-  openings.push(await page.evaluate(() => performance.getEntriesByName('trevalon-ready')[0].startTime));
+  await page.goto(url);
+  await page.waitForFunction(() => performance.getEntriesByName('trevalon-ready').length);
+  const time = await page.evaluate(() => performance.getEntriesByName('trevalon-ready')[0].startTime);
   await context.close();
+  await new Promise(done => setTimeout(done, 300));
+  return time;
+}
+
+const openings = { 1: { line: [], bench: [] }, 2: { line: [], bench: [] } };
+for (let i = 0; i < OPENINGS; ++i) {
+  for (const scale of [1, 2]) {
+    // In turn, each first every other round, so that neither always follows the other.
+    const order = i % 2 ? ['line', 'bench'] : ['bench', 'line'];
+    for (const which of order) {
+      openings[scale][which].push(await opening(which === 'line' ? LINE_URL : PAGE_URL, scale));
+    }
+  }
 }
 
 // Times taken in the page: from the press event's time stamp (which includes the browser
@@ -53,7 +77,13 @@ async function clicks(page, names) {
   return page.evaluate(() => window.benchTimes);
 }
 
-const { context, page } = await fresh();
+const context = await browser.newContext({ viewport: { width: 800, height: 600 } });
+const page = await context.newPage();
+await page.addInitScript(() => addEventListener('pointerdown', () => {
+  window.benchStart = performance.now();
+}, true));
+await page.goto(PAGE_URL);
+await ready(page);
 const keys = await clicks(page, ['K211', 'K212', 'K213']);
 await page.reload();
 await ready(page);
@@ -64,10 +94,17 @@ await browser.close();
 const size = statSync(PAGE).size;
 console.log(`| Measure | Median | Range | Goal |`);
 console.log(`|---|---|---|---|`);
-console.log(`| Opening from file:// to the first complete panel (${OPENINGS} openings) | ${median(openings).toFixed(0)} ms | ${range(openings)} ms | under 300 ms |`);
+for (const scale of [1, 2]) {
+  const { line, bench } = openings[scale];
+  // The ratio of each opening of the bench to the line page's opening next to it.
+  const ratios = bench.map((time, i) => time / line[i]);
+  console.log(`| Opening at ${scale}x from file:// to the first complete panel (${OPENINGS} openings) | ${median(bench).toFixed(0)} ms | ${range(bench, 0)} ms | |`);
+  console.log(`| the page with one line of text, at ${scale}x | ${median(line).toFixed(0)} ms | ${range(line, 0)} ms | |`);
+  console.log(`| ratio, medians (each opening to the one beside it) | ${(median(bench) / median(line)).toFixed(2)} (${median(ratios).toFixed(2)}) | ${range(ratios)} | under 2 |`);
+}
 for (const [what, times] of [['key', keys], ['switch', switches]]) {
   console.log(`| A click on a ${what} to the updated panel, from the event (${CLICKS} clicks) | ${median(times.stamp).toFixed(2)} ms | ${range(times.stamp)} ms | under 2 ms |`);
   console.log(`| The page's own work for a click on a ${what} | ${median(times.work).toFixed(2)} ms | ${range(times.work)} ms | |`);
 }
 console.log(`| Size of Trevalon.html | ${(size / 1e6).toFixed(2)} MB (${size} bytes) | | under 4 MB |`);
-console.log(`\nLoad average while it ran: ${(await import('node:os')).loadavg().map(l => l.toFixed(1)).join(', ')}`);
+console.log(`\nLoad average while it ran: ${loadavg().map(l => l.toFixed(1)).join(', ')}`);

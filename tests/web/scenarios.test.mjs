@@ -305,7 +305,9 @@ test('About: the About window\'s contents over the bench, which waits and is giv
   });
 });
 
-test('Help opens the manual inside the page, with its contents, all offline', async () => {
+// A page built without the manual (-DTREVALON_MANUAL=OFF) has none to open.
+test('Help opens the manual inside the page, with its contents, all offline',
+     { skip: process.env.TREVALON_WEB_MANUAL === '0' && 'the page was built without its manual' }, async () => {
   await withPage({}, async ({ page }) => {
     const k = await centre(page, 'K61');
     await page.mouse.move(k.x, k.y);
@@ -344,6 +346,22 @@ test('at 200 %: the 2x pictures, the same layout', async () => {
     assert.deepEqual(await picturesShown(page, 2), []);
     await click(page, 'K62');
     assert.equal(await page.evaluate(() => document.getElementById('imgIcon').naturalWidth), 64);
+  });
+});
+
+test('moved to a screen of another ratio: the pictures drawn for that ratio', async () => {
+  await withPage({}, async ({ page, context }) => {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Emulation.setDeviceMetricsOverride',
+                   { width: 800, height: 600, deviceScaleFactor: 2, mobile: false });
+    // Chromium tells media queries nothing of an emulated ratio: the page hears of it as a
+    // window moved to another screen does, by a resize.
+    await page.evaluate(() => dispatchEvent(new Event('resize')));
+    await page.waitForFunction(() => devicePixelRatio === 2 &&
+      [...document.querySelectorAll('#bench > img:not([hidden])')].every(img => img.complete));
+    assert.deepEqual(await picturesShown(page, 2), []);
+    await click(page, 'K212');
+    assert.deepEqual(await picturesShown(page, 2), []);
   });
 });
 

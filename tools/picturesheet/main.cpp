@@ -2,14 +2,18 @@
 // Writes every panel picture at scale 1 and 2 (OUTDIR/x1, OUTDIR/x2) and the program icon at
 // several sizes (OUTDIR/icon-N.png), a contact sheet of all of them at each scale, and the whole
 // panel in each of the 21 switch positions as the bench logic lays it out. With --pictures it
-// writes only the pictures and the icons, which the web page carries; with --time it also prints
-// how long each picture takes to draw.
+// writes only the pictures, the icons and OUTDIR/panel.json, which the web page carries; with
+// --time it also prints how long each picture takes to draw.
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -76,6 +80,30 @@ QImage PaintPanel(const TPanelModel& panel, qreal ratio) {
     return image;
 }
 
+// What the web page takes from the program besides the pictures: the panel's size and colours,
+// and the pictures of the started bench, which the page puts first so that they are read first.
+bool WritePanelFacts(const QString& path) {
+    TPanelModel panel;
+    StartBench(panel);
+    QJsonArray start;
+    for (const TElementPlace& place : kMainLayout) {
+        if (place.kind == TElementKind::Display || !panel.Visible(place.name)) continue;
+        const QString name =
+            QString::fromStdString(PictureName(place.name, panel.at(place.name).tag));
+        if (!start.contains(name)) start.append(name);
+    }
+    const QJsonObject facts{{"width", kClientWidth},
+                            {"height", kClientHeight},
+                            {"panelColour", kPanelColour.name()},
+                            {"plateColour", kPlateColour.name()},
+                            {"start", start}};
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(facts).toJson()) > 0)
+        return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
+
 void PrintTimings() {
     std::printf("%-8s %10s %10s   (microseconds per draw, median of 41)\n", "picture", "ratio 1",
                 "ratio 2");
@@ -131,6 +159,7 @@ int main(int argc, char** argv) {
     for (int size : {16, 32, 48, 64, 128, 256})
         ok &= Save(ProgramIcon().pixmap(size).toImage(),
                    out.filePath(QStringLiteral("icon-%1.png").arg(size)));
+    ok &= WritePanelFacts(out.filePath(QStringLiteral("panel.json")));
     if (picturesOnly) return ok ? 0 : 1;
 
     out.mkpath(QStringLiteral("panel"));
