@@ -127,5 +127,10 @@ const Manual = (() => {
     else if (!to) window.open(link.href, '_blank', 'noopener');
   }
 
+  // Prints the page shown, with its own print style: a report form comes out alone on A4.
+  document.getElementById('manual-print').addEventListener('click', () => {
+    if (frame.contentWindow && currentPage) frame.contentWindow.print();
+  });
+
   return { open };
 })();

@@ -332,6 +332,11 @@ test('Help opens the manual inside the page, with its contents, all offline',
     // Every picture of the manual is shown from inside the page.
     const broken = await frame.locator('img').evaluateAll(imgs => imgs.filter(i => !i.complete || !i.naturalWidth).length);
     assert.equal(broken, 0);
+    // Печать prints the page shown, alone, so a report form comes out with its own print style.
+    const shown = page.locator('#manual-page');
+    await shown.evaluate(f => { f.contentWindow.print = () => { f.dataset.printed = f.contentDocument.title; }; });
+    await page.locator('#manual-print').click();
+    assert.equal(await shown.getAttribute('data-printed'), await shown.evaluate(f => f.contentDocument.title));
     await page.keyboard.press('Escape');
     assert.equal((await snapshot(page)).manual, false);
   });
