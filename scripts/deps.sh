@@ -9,7 +9,7 @@ packages=(
     fonts-liberation2 python3-fonttools clang-format
     fp-utils libchm-bin
     desktop-file-utils appstream dpkg-dev
-    xvfb xdotool
+    xvfb xdotool xdg-utils
     reuse lintian python3-debian
     emscripten node-acorn chromium
 )
