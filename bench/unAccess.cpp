@@ -4,6 +4,7 @@
 
 #include "unElements.h"
 #include "unKernel.h"
+#include "unLayout.h"
 #include "unPanel.h"
 
 namespace {
@@ -45,7 +46,6 @@ constexpr int kPositionPicture = 9;         // lower
 // Lamps always shown and keys always shown, as the elements are set up.
 constexpr std::array<std::string_view, 4> kFixedLamps = {"L111", "L112", "L113", "L114"};
 constexpr std::array<std::string_view, 3> kFixedKeys = {"K211", "K212", "K213"};
-constexpr std::array<std::string_view, 4> kMovedLamps = {"L134", "L135", "L136", "L137"};
 
 template <std::size_t N>
 std::string_view At(const std::array<TCaption, N>& table, int picture, bool of) {
@@ -78,6 +78,13 @@ std::string Symbol(std::string_view name, bool primed = false) {
     return out;
 }
 
+// The pair moves L134-L137 down into the lower row, under L231-L233, rather than along the upper.
+bool MovedDown(const TBenchConfig& config) {
+    for (const TElementPlace& place : kMainLayout)
+        if (place.name == "L231") return config.MovedLampsTop == place.top;
+    return false;
+}
+
 struct TPlace {
     int board = 0;  // 11..13, 21..23
     int index = 0;  // 1-based place in the board's row
@@ -87,7 +94,7 @@ struct TPlace {
 TPlace PlaceOf(std::string_view element, const TBenchConfig& config) {
     if (element.size() != 4) return {};
     const int row = element[1] - '0', column = element[2] - '0', index = element[3] - '0';
-    if (Contains(kMovedLamps, element) && config.MovedLampsTop >= 94)
+    if (Contains(kMovedLamps, element) && MovedDown(config))
         return {23, index};  // moved under L231-L233: positions 4..7
     return {row * 10 + column, index};
 }
@@ -227,8 +234,7 @@ std::string AccessibleName(const TBenchPanel& panel, std::string_view element) {
 std::vector<std::string_view> FocusOrder(const TBenchPanel& panel) {
     const TBenchConfig config = BenchConfigFor(panel.Tag("S41"), panel.Tag("S42"));
     std::vector<std::string_view> order;
-    for (std::string_view key : {"K211", "K212", "K213", "K214", "K215", "K221", "K222", "K223",
-                                 "K224", "K225", "K226", "K227"})
+    for (std::string_view key : kBenchKeys)
         if (Shown(key, config)) order.push_back(key);
     for (std::string_view rest : {"S41", "S42", "K61", "K62"}) order.push_back(rest);
     return order;
@@ -236,7 +242,7 @@ std::vector<std::string_view> FocusOrder(const TBenchPanel& panel) {
 
 std::vector<std::string_view> ReadingOrder(const TBenchPanel& panel) {
     const TBenchConfig config = BenchConfigFor(panel.Tag("S41"), panel.Tag("S42"));
-    const bool moved = config.MovedLampsTop >= 94;
+    const bool moved = MovedDown(config);
     std::vector<std::string_view> order;
     const auto add = [&](std::string_view element) {
         if (Shown(element, config)) order.push_back(element);
@@ -246,8 +252,7 @@ std::vector<std::string_view> ReadingOrder(const TBenchPanel& panel) {
     for (std::string_view board : {"21", "22"}) {
         for (std::string_view lamp : kAllLamps)
             if (lamp.substr(1, 2) == board) add(lamp);
-        for (std::string_view key : {"K211", "K212", "K213", "K214", "K215", "K221", "K222", "K223",
-                                     "K224", "K225", "K226", "K227"})
+        for (std::string_view key : kBenchKeys)
             if (key.substr(1, 2) == board) add(key);
     }
     for (std::string_view lamp : {"L231", "L232", "L233"}) add(lamp);

@@ -130,8 +130,6 @@ constexpr std::array<TBenchRecord, 21> kBenchRecords = {{
 #undef MODE2_3
 #undef MODE3_7
 
-constexpr std::array<std::string_view, 4> kMovedLamps = {"L134", "L135", "L136", "L137"};
-
 }  // namespace
 
 TBenchConfig BenchConfigFor(int codeType, int mode) {

@@ -33,6 +33,14 @@ inline constexpr std::array<std::string_view, 12> kStartLitLamps = {
 inline constexpr std::array<std::string_view, 9> kSwitchableKeys = {
     "K214", "K215", "K221", "K222", "K223", "K224", "K225", "K226", "K227"};
 
+// The lamps a pair may move: to the sum's row in the distance experiment, under L231-L233 in the
+// syndrome experiment.
+inline constexpr std::array<std::string_view, 4> kMovedLamps = {"L134", "L135", "L136", "L137"};
+
+// The keys of the two lower boards, left to right.
+inline constexpr std::array<std::string_view, 12> kBenchKeys = {
+    "K211", "K212", "K213", "K214", "K215", "K221", "K222", "K223", "K224", "K225", "K226", "K227"};
+
 // All 36 lamps, row by row; the order in which a configuration sets them.
 inline constexpr std::array<std::string_view, 36> kAllLamps = {
     "L111", "L112", "L113", "L114", "L115", "L116", "L117", "L121", "L122", "L123", "L124", "L125",

@@ -15,7 +15,7 @@
 
 const Input = (() => {
   const LONG_PRESS_MS = 500;
-  const BUTTONS = [[1, 0], [2, 1], [4, 2], [8, 2], [16, 2]];  // bit -> 0 left, 1 right, 2 other
+  const BUTTONS = [1, 2, 4, 8, 16];  // the bits of PointerEvent.buttons, which the bench takes as they are
   let held = 0;         // bits of PointerEvent.buttons the page has seen go down
   let grab = null;      // the part that takes every button until all are up
   let captured = null;
@@ -54,11 +54,10 @@ const Input = (() => {
     held |= bit;
     part = grab ?? part;
     if (Dialogs.modal || !part) return;
-    const button = BUTTONS.find(([b]) => b === bit)[1];
     if (part.kind === 'Key') {
       if (!pressKey(part)) grab = null;
     } else if (part.kind === 'Switch') {
-      if (run(() => api.pressSwitch(part.name, button))) grab = null;
+      if (run(() => api.pressSwitch(part.name, bit))) grab = null;
     }
   }
 
@@ -83,7 +82,7 @@ const Input = (() => {
       }
     }
     const now = e.buttons & 31;
-    for (const [bit] of BUTTONS) {
+    for (const bit of BUTTONS) {
       if ((held & bit) && !(now & bit)) release(bit);
       else if (!(held & bit) && (now & bit)) press(bit, partAt(e.clientX, e.clientY));
     }
@@ -133,7 +132,7 @@ const Input = (() => {
       if (part && part.kind === 'Switch' && !Dialogs.modal) {
         current.timer = setTimeout(() => {
           current.timer = 0;
-          run(() => api.pressSwitch(part.name, 1));
+          run(() => api.pressSwitch(part.name, 2));
         }, LONG_PRESS_MS);
       } else {
         press(1, part);
@@ -145,7 +144,7 @@ const Input = (() => {
     touch = null;
     if (part && part.kind === 'Switch' && !Dialogs.modal) {
       clearTimeout(timer);
-      if (timer && e.type === 'pointerup') run(() => api.pressSwitch(part.name, 0));
+      if (timer && e.type === 'pointerup') run(() => api.pressSwitch(part.name, 1));
     } else {
       release(1);
     }
@@ -153,7 +152,7 @@ const Input = (() => {
 
   // ----- the keyboard -----
 
-  const TURNS = { ArrowRight: 0, ArrowUp: 0, ArrowLeft: 1, ArrowDown: 1 };  // -> button
+  const TURNS = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: 2, ArrowDown: 2 };  // -> button bit
 
   // A press and release at once, as Enter and F1 give them.
   function clickKey(part) {

@@ -118,10 +118,9 @@ EMSCRIPTEN_KEEPALIVE void trv_start() {
 EMSCRIPTEN_KEEPALIVE void trv_press_key(const char* name) { PressKey(*gPanel, name); }
 EMSCRIPTEN_KEEPALIVE void trv_release_key(const char* name) { ReleaseKey(*gPanel, name); }
 
-// button: 0 left, 1 right, anything else another button; its bit in a mask of buttons is
-// 1 << button.
-EMSCRIPTEN_KEEPALIVE void trv_press_switch(const char* name, int button) {
-    PressSwitch(*gPanel, name, BenchButton(button >= 0 && button < 8 ? 1 << button : 0));
+// buttonBit: the button's bit as PointerEvent.buttons gives it, 1 left, 2 right.
+EMSCRIPTEN_KEEPALIVE void trv_press_switch(const char* name, int buttonBit) {
+    PressSwitch(*gPanel, name, BenchButton(buttonBit));
 }
 
 // What the window does once every mouse button is up: a key still shown pressed, whose release

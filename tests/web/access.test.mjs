@@ -43,8 +43,8 @@ async function expectedAccess(page, codeType, mode) {
     const b = window.expectedBench;
     b._trv_start();
     const turn = b.cwrap('trv_press_switch', null, ['string', 'number']);
-    for (let i = 1; i < codeType; ++i) turn('S41', 0);
-    for (let i = 1; i < mode; ++i) turn('S42', 0);
+    for (let i = 1; i < codeType; ++i) turn('S41', 1);
+    for (let i = 1; i < mode; ++i) turn('S42', 1);
     return b.UTF8ToString(b._trv_access()).split('\x1e').slice(0, -1)
       .map(r => r.split('\x1f').slice(0, -1))
       .map(([element, name, tab, tag, valueText, last]) =>
