@@ -16,11 +16,11 @@
 #include <functional>
 
 #include "FFPBox.h"
-#include "unAccess.h"
-#include "unAccessible.h"
+#include "unAccessibleWidgets.h"
 #include "unElementKinds.h"
 #include "unElements.h"
 #include "unLayout.h"
+#include "unScreenReader.h"
 
 namespace {
 

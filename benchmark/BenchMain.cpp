@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-#include "BenchProbe.h"
 #include "Benchmarks.h"
+#include "ProbeProcess.h"
 #include "unPictures.h"
 
 int main(int argc, char** argv) {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "BenchProbe.h"
 #include "Benchmarks.h"
+#include "ProbeProcess.h"
 
 // The measures on the real window, each taken in probes: processes of their own, at 100 % or
 // with QT_SCALE_FACTOR=2 at 200 %. The figures are in the counters; the time column is the

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "unAccess.h"
 #include "unKernel.h"
+#include "unScreenReader.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "unAccess.h"
 #include "unElements.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
+#include "unScreenReader.h"
 
 namespace {
 

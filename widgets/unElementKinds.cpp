@@ -38,15 +38,15 @@ bool TLamp::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
     return PaintPicture(sender, canvas);
 }
 
-bool TKnob::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
+bool TPushKey::DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas) {
     return PaintPicture(sender, canvas);
 }
 
-void TKnob::DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton) {
+void TPushKey::DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton) {
     PressKey(panel, ElementName(sender));
 }
 
-void TKnob::DoMouseUp(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton) {
+void TPushKey::DoMouseUp(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton) {
     ReleaseKey(panel, ElementName(sender));
 }
 
@@ -73,13 +73,13 @@ void WireElements(TBenchPanel& panel, QWidget& window) {
                 element->OnPaint = &TLamp::DoPaint;
                 break;
             case TElementKind::Key:
-                element->OnPaint = &TKnob::DoPaint;
+                element->OnPaint = &TPushKey::DoPaint;
                 element->SetKeyboard(TFlickerFreePaintBox::TKeyboard::Button);
                 element->OnMouseDown = [&panel](TFlickerFreePaintBox& sender, Qt::MouseButton b) {
-                    TKnob::DoMouseDown(panel, sender, b);
+                    TPushKey::DoMouseDown(panel, sender, b);
                 };
                 element->OnMouseUp = [&panel](TFlickerFreePaintBox& sender, Qt::MouseButton b) {
-                    TKnob::DoMouseUp(panel, sender, b);
+                    TPushKey::DoMouseUp(panel, sender, b);
                 };
                 break;
             case TElementKind::Switch:

@@ -20,7 +20,7 @@ public:
     static bool DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas);
 };
 
-class TKnob {
+class TPushKey {
 public:
     static bool DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas);
     static void DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,

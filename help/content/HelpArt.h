@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include "HelpPages.h"
+#include "HelpDirectives.h"
 
 // The manual's pictures, drawn with the program's own drawing code. Needs the application object
 // with the panel fonts registered.

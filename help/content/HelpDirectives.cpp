@@ -1,8 +1,9 @@
+#include "HelpDirectives.h"
+
 #include <algorithm>
 #include <sstream>
 
 #include "HelpHtml.h"
-#include "HelpPages.h"
 #include "HelpParts.h"
 #include "unElements.h"
 #include "unKernel.h"

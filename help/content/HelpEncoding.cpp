@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <regex>
 
-#include "HelpPages.h"
+#include "HelpDirectives.h"
 
 std::string ToWindows1251(std::string_view utf8, bool entities) {
     const iconv_t cd = iconv_open("CP1251", "UTF-8");

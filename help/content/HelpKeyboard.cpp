@@ -2,9 +2,9 @@
 
 #include "HelpHtml.h"
 #include "HelpParts.h"
-#include "unAccess.h"
 #include "unElements.h"
 #include "unKernel.h"
+#include "unScreenReader.h"
 
 // The page on the keyboard and the screen reader: every name, order and announcement on it is
 // the one the program itself uses, read from the bench's accessibility functions.

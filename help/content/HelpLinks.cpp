@@ -2,7 +2,7 @@
 // file compiles in every file written.
 #include <regex>
 
-#include "HelpPages.h"
+#include "HelpDirectives.h"
 
 std::vector<std::string> BrokenLinks(const std::map<std::string, std::string>& pages,
                                      const std::set<std::string>& files) {

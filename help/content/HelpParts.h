@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "HelpContent.h"
-#include "HelpPages.h"
+#include "HelpDirectives.h"
 
 // The parts of the manual that the directives stand for, each a piece of HTML computed from the
 // bench. Every function throws THelpError where the bench has nothing to show.

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "HelpArt.h"
+#include "HelpDirectives.h"
 #include "HelpHtml.h"
-#include "HelpPages.h"
 #include "unPictures.h"
 
 namespace fs = std::filesystem;

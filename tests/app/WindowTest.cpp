@@ -15,11 +15,11 @@
 
 #include "FFPBox.h"
 #include "unAbout.h"
-#include "unAccess.h"
 #include "unElements.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
 #include "unPictures.h"
+#include "unScreenReader.h"
 #include "unTrevalon.h"
 
 namespace {

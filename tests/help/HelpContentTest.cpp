@@ -4,8 +4,8 @@
 #include <string>
 
 #include "HelpContent.h"
+#include "HelpDirectives.h"
 #include "HelpHtml.h"
-#include "HelpPages.h"
 #include "unKernel.h"
 
 namespace {

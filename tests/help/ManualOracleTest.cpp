@@ -15,7 +15,7 @@
 
 #include "BenchOracle.h"
 #include "HelpContent.h"
-#include "HelpPages.h"
+#include "HelpDirectives.h"
 #include "unKernel.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// picturesheet OUTDIR [--time] [--pictures]
+// pictureexport OUTDIR [--time] [--pictures]
 // Writes every panel picture at scale 1 and 2 (OUTDIR/x1, OUTDIR/x2) and the program icon at
 // several sizes (OUTDIR/icon-N.png), a contact sheet of all of them at each scale, and the whole
 // panel in each of the 21 switch positions as the bench logic lays it out. With --pictures it
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: picturesheet OUTDIR [--time] [--pictures]\n");
+        std::fprintf(stderr, "usage: pictureexport OUTDIR [--time] [--pictures]\n");
         return 2;
     }
     RegisterPanelFonts();

@@ -1,4 +1,4 @@
-#include "unAccess.h"
+#include "unScreenReader.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "unAccessible.h"
+#include "unAccessibleWidgets.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "FFPBox.h"
-#include "unAccess.h"
 #include "unLayout.h"
+#include "unScreenReader.h"
 #include "unTrevalon.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "BenchProbe.h"
+#include "ProbeProcess.h"
 
 #include <QApplication>
 #include <QFile>
@@ -115,9 +115,9 @@ std::vector<TClick> SwitchTour() {
 }
 
 // The bench as the program starts it, shown; it says "frame" once the panel is painted whole.
-class TBenchProbe {
+class TProbedWindow {
 public:
-    TBenchProbe(int& argc, char** argv) : program_(argc, argv), main_(program_.MainWindow()) {
+    TProbedWindow(int& argc, char** argv) : program_(argc, argv), main_(program_.MainWindow()) {
         main_.show();
         watch_.WaitForFrame(main_);
     }
@@ -147,7 +147,7 @@ private:
 };
 
 // A session that has drawn every picture: it visits every pair and clicks a key in each.
-void Session(TBenchProbe& bench) {
+void Session(TProbedWindow& bench) {
     for (const auto& [knob, button] : SwitchTour()) {
         bench.Click(knob, button);
         // A key that no code refuses: the constant-weight code would refuse a third one.
@@ -158,7 +158,7 @@ void Session(TBenchProbe& bench) {
 
 // Each click that brings the bench to a pair for the first time in this process, when every
 // picture of the pair that an earlier pair did not show is drawn.
-void FirstVisits(TBenchProbe& bench) {
+void FirstVisits(TProbedWindow& bench) {
     std::set<std::pair<int, int>> seen = {bench.Pair()};
     for (const auto& [knob, button] : SwitchTour()) {
         const double us = bench.Click(knob, button);
@@ -172,7 +172,7 @@ void FirstVisits(TBenchProbe& bench) {
 void SayClick(double us) { Say("click " + QByteArray::number(us, 'f', 1)); }
 
 // Switch clicks on a bench that has shown every pair once, so every picture is drawn: ten tours.
-void SwitchClicks(TBenchProbe& bench) {
+void SwitchClicks(TProbedWindow& bench) {
     const std::vector<TClick> tour = SwitchTour();
     for (const auto& [knob, button] : tour) bench.Click(knob, button);
     for (int round = 0; round < 10; ++round)
@@ -181,7 +181,7 @@ void SwitchClicks(TBenchProbe& bench) {
 
 // Key clicks where one key changes the most lamps: the systematic Hamming code in its third
 // experiment, on keys that each light and put out several lamps.
-void KeyClicks(TBenchProbe& bench) {
+void KeyClicks(TProbedWindow& bench) {
     bench.TurnTo(7, 3);
     const std::string_view keys[] = {"K211", "K224", "K227", "K214"};
     for (std::string_view key : keys) bench.Click(key);
@@ -216,13 +216,13 @@ int RunProbe(int argc, char** argv, const QString& name) {
     using namespace probe;
     if (name == kLabelStart || name == kLabelSession)
         return LabelProbe(argc, argv, name == kLabelSession);
-    const std::pair<QString, void (*)(TBenchProbe&)> benchProbes[] = {
-        {kBenchStart, [](TBenchProbe&) {}}, {kBenchSession, Session}, {kFirstVisits, FirstVisits},
-        {kSwitchClicks, SwitchClicks},      {kKeyClicks, KeyClicks},
+    const std::pair<QString, void (*)(TProbedWindow&)> probes[] = {
+        {kBenchStart, [](TProbedWindow&) {}}, {kBenchSession, Session}, {kFirstVisits, FirstVisits},
+        {kSwitchClicks, SwitchClicks},        {kKeyClicks, KeyClicks},
     };
-    for (const auto& [probeName, run] : benchProbes) {
+    for (const auto& [probeName, run] : probes) {
         if (probeName != name) continue;
-        TBenchProbe bench(argc, argv);
+        TProbedWindow bench(argc, argv);
         run(bench);
         return 0;
     }

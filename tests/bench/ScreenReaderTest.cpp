@@ -5,9 +5,9 @@
 #include <set>
 
 #include "BenchFixture.h"
-#include "unAccess.h"
 #include "unKernel.h"
 #include "unLayout.h"
+#include "unScreenReader.h"
 
 namespace {
 
