@@ -13,21 +13,31 @@ const char* const kWeightRefusalText =
 
 namespace {
 
+// The constant-weight code's word is entered whole, and its check is the weight rule.
+uint8_t PassFiveSymbols(uint8_t info) { return info & 0x1F; }
+uint8_t WeightCheck(uint8_t word) { return IsWeightNotTwo(word) ? 1 : 0; }
+
 struct TCodeInfo {
     const char* name;
     int k;                // symbols entered with the keys of one row
     int n;                // code symbols
     const char* symbols;  // the code word's symbols as written, separated by blanks
+    uint8_t (*encode)(uint8_t info);
+    uint8_t (*syndrome)(uint8_t word);
 };
 
 constexpr std::array<TCodeInfo, 7> kCodes = {{
-    {"Код с проверкой на чётность", 3, 4, "a1 a2 a3 b1"},
-    {"Код с повторением без инверсии", 3, 6, "a1 a2 a3 b1 b2 b3"},
-    {"Код с повторением и инверсией", 3, 6, "a1 a2 a3 b1 b2 b3"},
-    {"Корреляционный код", 3, 6, "a1 b1 a2 b2 a3 b3"},
-    {"Код с постоянным весом", 5, 5, "a1 a2 a3 a4 a5"},  // the code word itself is entered
-    {"Несистематический код Хэмминга", 4, 7, "b1 b2 a1 b3 a2 a3 a4"},
-    {"Систематический код Хэмминга", 4, 7, "a1 a2 a3 a4 b1 b2 b3"},
+    {"Код с проверкой на чётность", 3, 4, "a1 a2 a3 b1", EncodeParity, SyndromeParity},
+    {"Код с повторением без инверсии", 3, 6, "a1 a2 a3 b1 b2 b3", EncodeRepetition,
+     SyndromeRepetition},
+    {"Код с повторением и инверсией", 3, 6, "a1 a2 a3 b1 b2 b3", EncodeRepetitionInverted,
+     SyndromeRepetitionInverted},
+    {"Корреляционный код", 3, 6, "a1 b1 a2 b2 a3 b3", EncodeCorrelation, SyndromeCorrelation},
+    {"Код с постоянным весом", 5, 5, "a1 a2 a3 a4 a5", PassFiveSymbols, WeightCheck},
+    {"Несистематический код Хэмминга", 4, 7, "b1 b2 a1 b3 a2 a3 a4", EncodeHammingNonSystematic,
+     SyndromeHammingNonSystematic},
+    {"Систематический код Хэмминга", 4, 7, "a1 a2 a3 a4 b1 b2 b3", EncodeHammingSystematic,
+     SyndromeHammingSystematic},
 }};
 
 constexpr std::array<const char*, 3> kModeNames = {"Корректирующий код", "Хэммингово расстояние",
@@ -205,45 +215,11 @@ uint8_t SyndromeHammingSystematic(uint8_t word) {
 }
 
 uint8_t Encode(int codeType, uint8_t info) {
-    switch (codeType) {
-        case ctParity:
-            return EncodeParity(info);
-        case ctRepetition:
-            return EncodeRepetition(info);
-        case ctRepetitionInverted:
-            return EncodeRepetitionInverted(info);
-        case ctCorrelation:
-            return EncodeCorrelation(info);
-        case ctConstantWeight:
-            return info & 0x1F;
-        case ctHammingNonSystematic:
-            return EncodeHammingNonSystematic(info);
-        case ctHammingSystematic:
-            return EncodeHammingSystematic(info);
-        default:
-            return 0;
-    }
+    return IsCodeType(codeType) ? kCodes[codeType - 1].encode(info) : 0;
 }
 
 uint8_t Syndrome(int codeType, uint8_t word) {
-    switch (codeType) {
-        case ctParity:
-            return SyndromeParity(word);
-        case ctRepetition:
-            return SyndromeRepetition(word);
-        case ctRepetitionInverted:
-            return SyndromeRepetitionInverted(word);
-        case ctCorrelation:
-            return SyndromeCorrelation(word);
-        case ctConstantWeight:
-            return IsWeightNotTwo(word) ? 1 : 0;
-        case ctHammingNonSystematic:
-            return SyndromeHammingNonSystematic(word);
-        case ctHammingSystematic:
-            return SyndromeHammingSystematic(word);
-        default:
-            return 0;
-    }
+    return IsCodeType(codeType) ? kCodes[codeType - 1].syndrome(word) : 0;
 }
 
 int SyndromeLength(int codeType) {
