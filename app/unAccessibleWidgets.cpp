@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FFPBox.h"
+#include "unElements.h"
 #include "unLayout.h"
 #include "unScreenReader.h"
 #include "unTrevalon.h"

@@ -124,9 +124,7 @@ TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
 
 void TStaticText::SetText(const QString& text) {
     text_ = text;
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    setText(shown);
+    setText(DisplayPrintedText(text.toStdString()));
 }
 
 TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {

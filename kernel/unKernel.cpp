@@ -233,6 +233,16 @@ std::string ErrorPositionText(uint8_t vector) {
     return text;
 }
 
+std::vector<std::string> DisplayLines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (;;) {
+        const std::size_t end = text.find("\r\n");
+        lines.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos) return lines;
+        text.remove_prefix(end + 2);
+    }
+}
+
 std::string BitsToText(uint8_t value, unsigned n) {
     std::string text(n, '0');
     for (unsigned j = 0; j < n && j < 8; ++j)
@@ -329,10 +339,10 @@ void RunErrorSyndrome(TBenchPanel& panel, int codeType, int key) {
     std::string locatedText;
     if (hamming) {
         const uint8_t located = LocatedSymbol(codeType, syndrome);
-        // The located-symbol row runs on from L233 into L134-L137, which stand in row 2 now.
-        static constexpr std::array<const char*, 7> kLocatedLamps = {"L231", "L232", "L233", "L134",
-                                                                     "L135", "L136", "L137"};
-        for (int i = 0; i < 7; ++i) panel.SetTag(kLocatedLamps[i], Bit(located, 6 - i));
+        // The located-symbol row runs on from L233 into the moved lamps, which stand in row 2 now.
+        for (int i = 0; i < 3; ++i) panel.SetTag(LampName(2, 3, i + 1), Bit(located, 6 - i));
+        for (int i = 3; i < 7; ++i)
+            panel.SetTag(kMovedLamps[std::size_t(i - 3)], Bit(located, 6 - i));
         locatedText = BitsToText(located, 7) + "[" + ErrorPositionText(located) + "]";
     }
 
