@@ -19,6 +19,7 @@
 #include "unAccessibleWidgets.h"
 #include "unElementKinds.h"
 #include "unElements.h"
+#include "unKeyboard.h"
 #include "unLayout.h"
 #include "unScreenReader.h"
 
@@ -158,7 +159,7 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
             D5->setAutoFillBackground(true);
             continue;
         }
-        auto* element = new TFlickerFreePaintBox(this);
+        auto* element = new TFlickerFreePaintBox(place.kind, this);
         element->setObjectName(ToQString(place.name));
         element->setGeometry(bounds);
         element->hide();
@@ -296,7 +297,8 @@ bool TfrmTrevalon::focusNextPrevChild(bool next) {
 }
 
 void TfrmTrevalon::HelpKey() {
-    if (TFlickerFreePaintBox* key = Element("K61"); key && key->isVisible()) key->Click();
+    TFlickerFreePaintBox* key = Element(ShortcutElement(TKeyboardKey::F1));
+    if (key && key->isVisible()) key->Click();
 }
 
 QString TfrmTrevalon::Announcement(const QWidget& element) const {
