@@ -20,6 +20,7 @@
 #include "unPanelModel.h"
 #include "unPictures.h"
 #include "unScreenReader.h"
+#include "unHelpOpener.h"
 #include "unTrevalon.h"
 
 namespace {
