@@ -197,7 +197,7 @@ std::string LitLamps(const TPanelModel& panel) {
     return text;
 }
 
-std::string Example(int mode, int code, const std::vector<std::vector<std::string>>& groups,
+std::string Example(int code, int mode, const std::vector<std::vector<std::string>>& groups,
                     std::vector<THelpPicture>* pictures) {
     std::string file = "ex" + std::to_string(mode) + std::to_string(code);
     for (const std::vector<std::string>& group : groups)
