@@ -148,6 +148,12 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
         NoMoreArgs(args, 0);
         return Capabilities();
     }
+    if (name == "always-detected") return AlwaysDetected(code());
+    if (name == "never-detected") return NeverDetected(code());
+    if (name == "smallest-undetected" || name == "worksheets") {
+        NoMoreArgs(args, 0);
+        return name == "worksheets" ? Worksheets() : SmallestUndetected();
+    }
     if (name == "single-errors") return SingleErrors(code());
     if (name == "error-table") return ErrorTable(code());
     if (name == "decoding") return DecodingTableHtml(code());
@@ -169,12 +175,13 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
                        "График в двойном логарифмическом масштабе: вероятность необнаруженной "
                        "ошибки для семи кодов и вероятность неверного исправления для кодов "
                        "Хэмминга в зависимости от вероятности искажения символа p; числа для трёх "
-                       "значений p — "
+                       "значений p&nbsp;— "
                        "в таблице выше");
     }
-    if (name == "variants" || name == "variant-answers") {
+    if (name == "variants" || name == "variant-answers" || name == "variants-edition") {
         NoMoreArgs(args, 1);
         const int students = IntArg(args, 0, 1, 30);
+        if (name == "variants-edition") return VariantsEditionNote(students);
         return name == "variants" ? VariantsTable(students) : VariantAnswers(students);
     }
     if (name == "summary") {
