@@ -1,3 +1,4 @@
+#include <cmath>
 #include <optional>
 
 #include "HelpHtml.h"
@@ -39,6 +40,17 @@ std::string AlwaysDetected(int code) {
 std::string NeverDetected(int code) {
     const std::vector<int> weights = Weights(code, false);
     return weights.empty() ? "нет" : WeightList(weights);
+}
+
+std::string AcceptedWrong(int code, int exponent) {
+    const double p = std::pow(10.0, -exponent);
+    const TErrorTable table = CountErrors(code);
+    const double missed = table.Probability(&TWeightCounts::undetected, p);
+    const double caught = table.Probability(&TWeightCounts::detected, p);
+    return "при <i>p</i> = 10<sup>−" + std::to_string(exponent) +
+           "</sup> за одну передачу <i>P</i><sub>н.о.</sub> = " + Scientific(missed) +
+           ", а принятое после переспросов слово неверно с вероятностью " +
+           Scientific(missed / (1 - caught));
 }
 
 std::string SmallestUndetected() {

@@ -149,6 +149,10 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
         return Capabilities();
     }
     if (name == "always-detected") return AlwaysDetected(code());
+    if (name == "accepted-wrong") {
+        NoMoreArgs(args, 2);
+        return AcceptedWrong(CodeArg(args, 0), IntArg(args, 1, 1, 6));
+    }
     if (name == "never-detected") return NeverDetected(code());
     if (name == "smallest-undetected" || name == "worksheets") {
         NoMoreArgs(args, 0);
@@ -189,6 +193,10 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
         if (args.empty() || (args[0] != "blank" && args[0] != "filled"))
             throw THelpError("summary takes blank or filled");
         return SummaryTable(args[0] == "filled");
+    }
+    if (name == "report-title") {
+        NoMoreArgs(args, 0);
+        return ReportTitle();
     }
     if (name == "blank-rows") {
         // Numbered empty rows for a report form's table: "blank-rows 10 5", rows and columns.

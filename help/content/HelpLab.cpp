@@ -155,8 +155,8 @@ std::string SummaryTable(bool filled) {
     std::string html =
         table + "<tr>" + ColumnHeader("Код") + ColumnHeader("<i>k</i>") + ColumnHeader("<i>r</i>") +
         ColumnHeader("<i>n</i>") + ColumnHeader("<i>d</i>") +
-        ColumnHeader("Обнаруживает все ошибки кратности до") +
-        ColumnHeader("Исправляет на стенде все ошибки кратности до") +
+        ColumnHeader("Может обнаруживать все ошибки кратности до") +
+        ColumnHeader("<i>или</i> исправлять все ошибки кратности до (на стенде)") +
         ColumnHeader("Необнаруживаемых векторов ошибки на слово") +
         ColumnHeader("<i>P</i><sub>н.о.</sub> при <i>p</i> = 10<sup>−2</sup>") + "</tr>\n";
     for (int code = ctParity; code <= ctHammingSystematic; ++code) {
@@ -177,6 +177,21 @@ std::string SummaryTable(bool filled) {
         }
         html += "</tr>\n";
     }
+    return html + "</table>\n";
+}
+
+std::string ReportTitle() {
+    static constexpr std::string_view kFields[][2] = {
+        {"Выполнил (студент): ______________________________", "Группа: __________"},
+        {"Вариант: ______ Лабораторная работа № (код, положение <b>S41</b>): ______",
+         "Редакция вариантов: ______"},
+        {"Проверил: ______________________________", "Оценка: __________ Дата: __________"},
+    };
+    std::string html =
+        "<table class=\"fields\" role=\"presentation\" cellpadding=\"4\" "
+        "cellspacing=\"0\">\n";
+    for (const auto& [left, right] : kFields)
+        html += "<tr><td>" + std::string(left) + "</td><td>" + std::string(right) + "</td></tr>\n";
     return html + "</table>\n";
 }
 

@@ -68,6 +68,9 @@ std::string VariantsEditionNote(int students);
 std::string VariantAnswers(int students);
 // The summary of the codes: blank for the student, or filled for the teacher.
 std::string SummaryTable(bool filled);
+// The title block every report form starts with: who did it, the variant and lab work, who
+// checked it and the mark.
+std::string ReportTitle();
 // Numbered empty rows of a report form's table, a header cell and `columns` cells each.
 std::string BlankRows(int rows, int columns);
 
@@ -76,6 +79,9 @@ std::string BlankRows(int rows, int columns);
 std::string AlwaysDetected(int code);
 // Those none of which it detects, or "нет".
 std::string NeverDetected(int code);
+// With retransmission on detection: the chance per transmission that an error passes, and the
+// chance that the word finally accepted is wrong, at p = 10^-exponent.
+std::string AcceptedWrong(int code, int exponent);
 // Each code's least multiplicity of an undetectable error, with an example.
 std::string SmallestUndetected();
 // Every code word of every code, as the filled worksheet of experiment 1.
