@@ -134,6 +134,16 @@ std::string TypesetText(std::string text) {
         for (std::string_view after : {" ", "\n"})
             ReplaceAll(text, " " + std::string(sign) + std::string(after),
                        "&nbsp;" + std::string(sign) + std::string(after));
+    // A screen reader says the two signs of the codes' rules in words, the same on every page.
+    // The references first: the span written for a sign holds its reference, not the sign.
+    static constexpr std::string_view spoken[][2] = {{"&#8853;", "плюс по модулю 2"},
+                                                     {"&#172;", "инверсия"},
+                                                     {"⊕", "плюс по модулю 2"},
+                                                     {"¬", "инверсия"}};
+    for (const auto& [sign, words] : spoken)
+        ReplaceAll(text, sign,
+                   "<span role=\"img\" aria-label=\"" + std::string(words) + "\">&#" +
+                       (words == "инверсия" ? "172" : "8853") + ";</span>");
     return text;
 }
 

@@ -120,9 +120,9 @@ std::string VariantAnswers(int students) {
         for (std::size_t p = 0; p < t.pairs2.size(); ++p) {
             const uint8_t a = CodeWordOf(t.code, t.pairs2[p].first),
                           b = CodeWordOf(t.code, t.pairs2[p].second);
-            html += (p == 0 ? "" : "; ") + Word(a, n) + " <span aria-label=\"плюс по модулю 2\">" +
-                    "&#8853;</span> " + Word(b, n) + " = " + Word(uint8_t(a ^ b), n) +
-                    ", расстояние " + std::to_string(CountOnes(uint8_t(a ^ b)));
+            html += (p == 0 ? "" : "; ") + Word(a, n) + " &#8853; " + Word(b, n) + " = " +
+                    Word(uint8_t(a ^ b), n) + ", расстояние " +
+                    std::to_string(CountOnes(uint8_t(a ^ b)));
         }
         html +=
             "; кодовое расстояние <i>d</i> = " + std::to_string(CodeParams(t.code).d) + ".</li>\n";
