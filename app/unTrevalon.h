@@ -11,6 +11,7 @@
 #include "unPictures.h"
 
 class TFlickerFreePaintBox;
+class TAnnouncer;
 
 // The display D5: plain static text of a fixed size. The bench logic writes CR LF line ends; the
 // label shows them as line breaks and keeps the text exactly as it was given.
@@ -83,6 +84,7 @@ private:
     std::string spokenCaption_, spokenDisplay_;
     QString announcement_;
     QPointer<QWidget> announcedOn_;
+    TAnnouncer* announcer_ = nullptr;
 };
 
 // The help file beside a program file: its path with the extension replaced by, or where it has

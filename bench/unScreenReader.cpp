@@ -389,9 +389,11 @@ std::string ChangeAnnouncement(const std::string& captionBefore, const std::stri
 }
 
 std::string TurnAnnouncement(std::string_view switchName, int position,
-                             const std::string& captionBefore, const std::string& captionAfter) {
+                             const std::string& captionBefore, const std::string& displayBefore,
+                             const std::string& captionAfter, const std::string& displayAfter) {
     std::string said = ForTheEar(SwitchValueText(switchName, position));
-    const std::string caption = ChangeAnnouncement(captionBefore, {}, captionAfter, {});
-    if (!said.empty() && !caption.empty()) said += ". ";
-    return said + caption;
+    const std::string change =
+        ChangeAnnouncement(captionBefore, displayBefore, captionAfter, displayAfter);
+    if (!said.empty() && !change.empty()) said += ". ";
+    return said + change;
 }

@@ -51,8 +51,10 @@ std::string ForTheEar(std::string_view text);
 std::string ChangeAnnouncement(const std::string& captionBefore, const std::string& displayBefore,
                                const std::string& captionAfter, const std::string& displayAfter);
 
-// What is said when a switch has been turned: its position read out, then the new caption without
-// the product name, so the number is said once ("2. Хэммингово расстояние. Код с проверкой на
-// чётность - Хэммингово расстояние"). For a reader that says nothing of a value change itself.
+// What is said when a switch has been turned, for a reader that says nothing of a value change
+// itself: its position read out, then what changed as ChangeAnnouncement says it, so the number
+// is said once ("2. Хэммингово расстояние. Код с проверкой на чётность - Хэммингово
+// расстояние").
 std::string TurnAnnouncement(std::string_view switchName, int position,
-                             const std::string& captionBefore, const std::string& captionAfter);
+                             const std::string& captionBefore, const std::string& displayBefore,
+                             const std::string& captionAfter, const std::string& displayAfter);

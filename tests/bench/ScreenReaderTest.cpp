@@ -163,13 +163,17 @@ TEST(Announcement, SaysTheChangedLinesOrTheNewCaptionForTheEar) {
               "Код с повторением без инверсии - Корректирующий код");
 }
 
-// The position once, from the switch, then the caption; nothing after a turn that changed no pair.
+// The position once, from the switch, then the caption; at an end stop, where the switch does
+// not turn but the experiment starts again, the display's changed lines instead.
 TEST(Announcement, SaysATurnedSwitchOnce) {
     const std::string before = "Trevalon v1.0 - Код с проверкой на чётность - Корректирующий код";
     const std::string after = "Trevalon v1.0 - Код с проверкой на чётность - Хэммингово расстояние";
-    EXPECT_EQ(TurnAnnouncement("S42", 2, before, after),
+    EXPECT_EQ(TurnAnnouncement("S42", 2, before, "A : 1", after, "A : 0"),
               "2. Хэммингово расстояние. Код с проверкой на чётность - Хэммингово расстояние");
-    EXPECT_EQ(TurnAnnouncement("S42", 2, after, after), "2. Хэммингово расстояние");
+    EXPECT_EQ(TurnAnnouncement("S42", 1, before, "A : 1", before, "A : 0"),
+              "1. Корректирующий код. A: 0");
+    EXPECT_EQ(TurnAnnouncement("S42", 1, before, "A : 1", before, "A : 1"),
+              "1. Корректирующий код");
 }
 
 // A real run of the bench: the announcement after a key is the display's changed lines.
