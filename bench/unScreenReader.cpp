@@ -382,7 +382,8 @@ std::string ChangeAnnouncement(const std::string& captionBefore, const std::stri
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (i < before.size() && before[i] == after[i]) continue;
         if (after[i].empty()) continue;
-        if (!said.empty()) said += ". ";
+        // A line that ends a sentence of its own ("ВНИМАНИЕ!!!") takes no full stop after it.
+        if (!said.empty()) said += said.back() == '!' || said.back() == '.' ? " " : ". ";
         said += ForTheEar(after[i]);
     }
     return said;

@@ -25,10 +25,28 @@ const Dialogs = (() => {
     return closed;
   }
 
+  // Orca 43 in Chromium reads an alert dialog three times over and says nothing of a dialog whose
+  // button has the focus as it opens. So the box opens with the focus on itself, which is said as
+  // its title and text, and its button takes the focus a moment later and is said after them.
   function openWarning(text) {
     document.getElementById('warning-text').textContent = text;
     openModal(warning);
+    const ok = warning.querySelector('.ok');
+    setTimeout(() => { if (warning.open && document.activeElement === warning) ok.focus(); }, 300);
   }
+
+  // The browser gives the focus back to the key as the box closes, but Orca does not say it
+  // then: it is given once more a moment later, and said.
+  warning.addEventListener('close', () => {
+    const back = document.activeElement;
+    if (!back || back === document.body) return;
+    back.blur();
+    setTimeout(() => {
+      if (document.activeElement === document.body && back.isConnected && !back.hidden) {
+        back.focus({ preventScroll: true });
+      }
+    }, 100);
+  });
 
   // Enter closes the box as its OK button does, also when the mouse press that opened it has
   // taken the focus away from that button.
@@ -101,6 +119,8 @@ const Dialogs = (() => {
   for (const dialog of document.querySelectorAll('dialog')) {
     closing.observe(dialog, { attributes: true, attributeFilter: ['open'] });
   }
+  // A plain button rather than a form's: a form would be read out as one («форма»).
+  warning.querySelector('.ok').addEventListener('click', () => warning.close('ok'));
   for (const button of document.querySelectorAll('dialog .close')) {
     button.addEventListener('click', () => button.closest('dialog').close());
   }

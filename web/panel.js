@@ -100,7 +100,9 @@ const Panel = (() => {
           break;
         case 'caption': caption = document.title = heading.textContent = name; break;
         case 'display': text = name; display.textContent = name.replaceAll('\r\n', '\n'); break;
-        case 'warning': Dialogs.openWarning(name); break;
+        // The last announcement would be read again when the box closes and the page behind
+        // it is no longer inert.
+        case 'warning': said.replaceChildren(); Dialogs.openWarning(name); break;
         case 'help': Manual.open(); break;
         case 'about': Dialogs.openAbout(); break;
       }

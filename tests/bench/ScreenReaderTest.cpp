@@ -156,6 +156,8 @@ TEST(Announcement, SaysTheChangedLinesOrTheNewCaptionForTheEar) {
               "Первичный код: 0 0 1. Корректирующий код: 0 0 1 1");
     EXPECT_EQ(ChangeAnnouncement(caption, "A : 1\r\nB : 0", caption, "A : 1\r\nB : 1"), "B: 1");
     EXPECT_EQ(ChangeAnnouncement(caption, "A : 1", caption, "A : 1"), "");
+    EXPECT_EQ(ChangeAnnouncement(caption, "A : 1", caption, "ВНИМАНИЕ!!!\r\nКод плох!"),
+              "ВНИМАНИЕ!!! Код плох!");
     EXPECT_EQ(ChangeAnnouncement(caption, "A : 1",
                                  "Trevalon v1.0 - Код с повторением без инверсии - "
                                  "Корректирующий код",
