@@ -31,8 +31,9 @@ const Dialogs = (() => {
   function openWarning(text) {
     document.getElementById('warning-text').textContent = text;
     openModal(warning);
+    warning.focus();
     const ok = warning.querySelector('.ok');
-    setTimeout(() => { if (warning.open && document.activeElement === warning) ok.focus(); }, 300);
+    setTimeout(() => { if (warning.open) ok.focus(); }, 300);
   }
 
   // The browser gives the focus back to the key as the box closes, but Orca does not say it
