@@ -36,18 +36,20 @@ const Dialogs = (() => {
     setTimeout(() => { if (warning.open) ok.focus(); }, 300);
   }
 
-  // The browser gives the focus back to the key as the box closes, but Orca does not say it
+  // The browser gives the focus back to the key as a dialog closes, but Orca does not say it
   // then: it is given once more a moment later, and said.
-  warning.addEventListener('close', () => {
-    const back = document.activeElement;
-    if (!back || back === document.body) return;
-    back.blur();
-    setTimeout(() => {
-      if (document.activeElement === document.body && back.isConnected && !back.hidden) {
-        back.focus({ preventScroll: true });
-      }
-    }, 100);
-  });
+  for (const dialog of document.querySelectorAll('dialog')) {
+    dialog.addEventListener('close', () => {
+      const back = document.activeElement;
+      if (!back || back === document.body) return;
+      back.blur();
+      setTimeout(() => {
+        if (document.activeElement === document.body && back.isConnected && !back.hidden) {
+          back.focus({ preventScroll: true });
+        }
+      }, 100);
+    });
+  }
 
   // Enter closes the box as its OK button does, also when the mouse press that opened it has
   // taken the focus away from that button.
@@ -100,8 +102,13 @@ const Dialogs = (() => {
         node.src = iconUrl();
       }
       if (kind === 'Memo') {
-        node.readOnly = true;
-        node.value = new TextDecoder().decode(bytes(block('credits').textContent)).replace(/\n$/, '');
+        // Read-only to the reader but not to the browser: Orca reads no line under the arrows
+        // in a readonly text area of Chromium. Nothing typed changes it.
+        const credits = new TextDecoder().decode(bytes(block('credits').textContent)).replace(/\n$/, '');
+        node.setAttribute('aria-readonly', 'true');
+        node.addEventListener('beforeinput', e => e.preventDefault());
+        node.addEventListener('input', () => { node.value = credits; });
+        node.value = credits;
         // The list is named by its own first line ("Участники проекта :").
         node.setAttribute('aria-label', node.value.split('\n')[0].replace(/\s*:\s*$/, ''));
       }

@@ -222,8 +222,9 @@ test('the keys of the keyboard: Enter, the switch\'s ends, F1, and a click takes
     await page.keyboard.press('F1');
     assert.equal((await snapshot(page)).manual, true);
     await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.activeElement?.id === 'ctl-S41');  // a moment later
     seen = await snapshot(page);
-    assert.deepEqual([seen.manual, await focused(page)], [false, 'ctl-S41']);
+    assert.equal(seen.manual, false);
     // A screen reader's activation clicks the button itself: a press and release.
     await page.locator('#ctl-K213').dispatchEvent('click');
     assert.equal((await snapshot(page)).elements.L213.tag, 1);
@@ -264,8 +265,9 @@ test('the focus goes into the warning box and About and comes back to the key th
     await page.waitForFunction(() => document.getElementById('memParticipants').scrollTop > 0, null,
                                { timeout: 5000 });
     await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.activeElement?.id === 'ctl-K62');  // a moment later
     seen = await snapshot(page);
-    assert.deepEqual([seen.about, await focused(page)], [false, 'ctl-K62']);
+    assert.equal(seen.about, false);
   });
 });
 
