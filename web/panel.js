@@ -170,9 +170,9 @@ const Panel = (() => {
         line.textContent = news;
         said.replaceChildren(line);
       };
-      clearTimeout(saying);
       // A new caption comes with a turned switch, whose new position the reader says itself:
       // said a moment later, the caption follows it, as on the desktop, rather than racing it.
+      if (news) clearTimeout(saying);
       if (news && now.caption !== heard.caption) saying = setTimeout(say, 150);
       else if (news) say();
     }
