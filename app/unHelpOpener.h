@@ -8,9 +8,11 @@ class QObject;
 
 // The help key's action: the manual Trevalon.chm beside the program, shown by the desktop's CHM
 // viewer, or, where there is none, as the web pages beside it. `warn` shows a box that tells the
-// student why the manual is not shown and what to install; `done` runs once the action has
-// ended, shown or not. The window goes on meanwhile; `context` ends the wait when it goes.
+// student why the manual is not shown and what to install; `opened` says what was shown, for a
+// student who cannot see it appear; `done` runs once the action has ended, shown or not. The
+// window goes on meanwhile; `context` ends the wait when it goes.
 void OpenHelp(QObject* context, const std::function<void(const std::string&)>& warn,
+              const std::function<void(const std::string&)>& opened,
               const std::function<void()>& done);
 
 // The help file beside a program file: its path with the extension replaced by, or where it has

@@ -23,6 +23,9 @@ const Manual = (() => {
       return;
     }
     Dialogs.openModal(manual);
+    // The focus on the dialog itself, which Orca reads as its title: given to its first button
+    // as it opens, the dialog is not said at all.
+    manual.focus();
     (async () => {
       if (!manualFiles) await unpackManual();
       if (!manualFiles) {

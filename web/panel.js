@@ -100,7 +100,9 @@ const Panel = (() => {
           break;
         case 'caption': caption = document.title = heading.textContent = name; break;
         case 'display': text = name; display.textContent = name.replaceAll('\r\n', '\n'); break;
-        case 'warning': Dialogs.openWarning(name); break;
+        // The last announcement would be read again when the box closes and the page behind
+        // it is no longer inert.
+        case 'warning': said.replaceChildren(); Dialogs.openWarning(name); break;
         case 'help': Manual.open(); break;
         case 'about': Dialogs.openAbout(); break;
       }
@@ -158,15 +160,21 @@ const Panel = (() => {
 
   // What changed since the last announcement, said once and politely (the display itself is
   // not a live region, so nothing is said twice).
+  let saying = 0;  // the timer of a caption still to be said
   function announce() {
     const now = { caption, text };
     if (heard) {
       const news = api.changeAnnouncement(heard.caption, heard.text, now.caption, now.text);
-      if (news) {
+      const say = () => {
         const line = document.createElement('span');
         line.textContent = news;
         said.replaceChildren(line);
-      }
+      };
+      // A new caption comes with a turned switch, whose new position the reader says itself:
+      // said a moment later, the caption follows it, as on the desktop, rather than racing it.
+      if (news) clearTimeout(saying);
+      if (news && now.caption !== heard.caption) saying = setTimeout(say, 150);
+      else if (news) say();
     }
     heard = now;
   }
