@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "unJournal.h"
+#include "unReport.h"
+
+// The report's file: UTF-8 JSON holding the report, the journal with the time of every action,
+// and the marks. Written and read here once, for the desktop and the page alike; the format is
+// described in docs/report-file.md.
+
+inline constexpr std::string_view kReportExtension = ".trevalon-report";
+inline constexpr int kReportFormatVersion = 1;
+// Far above what a whole lab session writes (a few hundred kilobytes for thousands of actions)
+// and checked before the text is parsed, so a huge or deeply nested file costs nothing.
+inline constexpr std::size_t kMaxReportFileBytes = std::size_t(32) << 20;
+inline constexpr int kMaxReportDepth = 16;
+
+struct TReportFile {
+    TReport report;
+    std::vector<TJournalEntry> journal;
+    bool operator==(const TReportFile&) const = default;
+};
+
+std::string WriteReportFile(const TReportFile& file);
+
+// Reads a file's text into `file`. Returns an empty text on success; otherwise a Russian message
+// that names what is wrong, and `file` is left exactly as it was.
+std::string ReadReportFile(std::string_view text, TReportFile& file);
