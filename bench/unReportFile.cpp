@@ -17,6 +17,8 @@
 namespace {
 
 using json = nlohmann::json;
+// Written in the order of this description, so a person reading the file finds it as documented.
+using ordered = nlohmann::ordered_json;
 
 constexpr std::string_view kFormatName = "trevalon-report";
 
@@ -74,9 +76,9 @@ const char* MarkName(TMark mark) {
 
 // ---- writing -------------------------------------------------------------------------------
 
-json TasksJson(const TReportTasks& t) {
+ordered TasksJson(const TReportTasks& t) {
     const int w1 = EnteredWidth(t.code1), w2 = EnteredWidth(t.code2), w3 = EnteredWidth(t.code3);
-    json words1 = json::array(), pairs2 = json::array(), errors3 = json::array();
+    ordered words1 = ordered::array(), pairs2 = ordered::array(), errors3 = ordered::array();
     for (uint8_t w : t.words1) words1.push_back(BitsToText(w, unsigned(w1)));
     for (const auto& [a, b] : t.pairs2)
         pairs2.push_back({BitsToText(a, unsigned(w2)), BitsToText(b, unsigned(w2))});
@@ -86,8 +88,8 @@ json TasksJson(const TReportTasks& t) {
             {"errors3", errors3}};
 }
 
-json EntryJson(const TJournalEntry& e) {
-    json j = {{"t", e.action.time}, {"action", ActionName(e.action.kind)}};
+ordered EntryJson(const TJournalEntry& e) {
+    ordered j = {{"t", e.action.time}, {"action", ActionName(e.action.kind)}};
     if (!e.action.element.empty()) j["element"] = e.action.element;
     if (e.action.kind == TActionKind::TurnSwitch) j["button"] = ButtonName(e.action.button);
     j["source"] = SourceName(e.action.source);
@@ -99,8 +101,8 @@ json EntryJson(const TJournalEntry& e) {
     return j;
 }
 
-std::string Dump(const json& j, int indent = -1) {
-    return j.dump(indent, ' ', false, json::error_handler_t::replace);
+std::string Dump(const ordered& j, int indent = -1) {
+    return j.dump(indent, ' ', false, ordered::error_handler_t::replace);
 }
 
 // ---- reading -------------------------------------------------------------------------------
@@ -376,10 +378,10 @@ public:
 
 std::string WriteReportFile(const TReportFile& file) {
     const TReport& r = file.report;
-    json marks = json::object();
+    ordered marks = ordered::object();
     for (const auto& [id, mark] : r.marks)
         if (mark != TMark::None) marks[id] = MarkName(mark);
-    const json head = {
+    const ordered head = {
         {"format", kFormatName},
         {"version", kReportFormatVersion},
         {"program", kProductName},
@@ -405,11 +407,14 @@ std::string WriteReportFile(const TReportFile& file) {
     return text;
 }
 
+std::string ReportSizeError(std::size_t bytes) {
+    if (bytes <= kMaxReportFileBytes) return {};
+    return "Файл слишком велик для отчёта: " + std::to_string(bytes >> 20) +
+           " МБ, а отчёт не бывает больше " + std::to_string(kMaxReportFileBytes >> 20) + " МБ.";
+}
+
 std::string ReadReportFile(std::string_view text, TReportFile& file) {
-    if (text.size() > kMaxReportFileBytes)
-        return "Файл слишком велик для отчёта: " + std::to_string(text.size() >> 20) +
-               " МБ, а отчёт не бывает больше " + std::to_string(kMaxReportFileBytes >> 20) +
-               " МБ.";
+    if (std::string tooLarge = ReportSizeError(text.size()); !tooLarge.empty()) return tooLarge;
     if (text.empty()) return "Файл пуст: в нём нет отчёта.";
     if (TooDeep(text))
         return "Файл не похож на отчёт: вложенность глубже " + std::to_string(kMaxReportDepth) +
@@ -418,7 +423,7 @@ std::string ReadReportFile(std::string_view text, TReportFile& file) {
     json root;
     TTreeBuilder builder(root);
     if (!json::sax_parse(text.begin(), text.end(), &builder)) {
-        if (builder.endOfInput) return "Файл отчёта обрезан: текст кончается посередине.";
+        if (builder.endOfInput || builder.errorAt > text.size()) return "Файл отчёта обрезан: текст кончается посередине.";
         return "Файл отчёта повреждён: это не JSON (ошибка у байта " +
                std::to_string(builder.errorAt) + " из " + std::to_string(text.size()) + ").";
     }

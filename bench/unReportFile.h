@@ -27,6 +27,10 @@ struct TReportFile {
 
 std::string WriteReportFile(const TReportFile& file);
 
+// The message for a file of this size when it is too large to be a report, else empty; for a
+// reader that can ask before it reads.
+std::string ReportSizeError(std::size_t bytes);
+
 // Reads a file's text into `file`. Returns an empty text on success; otherwise a Russian message
 // that names what is wrong, and `file` is left exactly as it was.
 std::string ReadReportFile(std::string_view text, TReportFile& file);

@@ -65,7 +65,8 @@ TEST(ReportFile, BadFileGivesItsMessageAndChangesNothing) {
     };
     const std::vector<TBadFile> cases = {
         {"Empty", "", "Файл пуст"},
-        {"Truncated", good.substr(0, good.size() / 2), "Файл отчёта обрезан"},
+        {"TruncatedInAString", good.substr(0, good.find("Иванова") + 6), "Файл отчёта обрезан"},
+        {"TruncatedBetweenValues", good.substr(0, good.size() - 4), "Файл отчёта обрезан"},
         {"NotJson", "Отчёт по опыту 1", "Файл отчёта повреждён: это не JSON (ошибка у байта 1"},
         {"TrailingGarbage", good + "x", "Файл отчёта повреждён: это не JSON"},
         {"NotAnObject", "[1, 2]", "Файл не похож на отчёт: в нём нет объекта"},
