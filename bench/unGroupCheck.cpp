@@ -18,7 +18,11 @@ bool SameJournal(const std::vector<TJournalEntry>& a, const std::vector<TJournal
 }
 
 TReportResult ResultOf(const TReportFile& file) {
-    const TReport& report = file.report;
+    // Typed cells are marked against what the bench really showed, not against a value edited
+    // into the file.
+    const std::vector<TObservation> seen = Replay(file.journal).observations;
+    TReport report = file.report;
+    FillFromJournal(report, seen);
     TReportResult result;
     result.student = report.student;
     result.group = report.group;
@@ -37,7 +41,7 @@ TReportResult ResultOf(const TReportFile& file) {
         ++e.tasks;
         if (task.done) ++e.tasksDone;
     }
-    result.unobservedCells = UnobservedCells(report, file.journal);
+    result.unobservedCells = UnobservedCells(file.report, seen);
     for (const std::string& id : result.unobservedCells) ++at(id).unobserved;
     for (const TJournalEntry& e : file.journal)
         if (e.action.kind == TActionKind::Check) ++result.checks;

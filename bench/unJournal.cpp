@@ -1,5 +1,6 @@
 #include "unJournal.h"
 
+#include <array>
 #include <chrono>
 #include <map>
 
@@ -18,10 +19,6 @@ int64_t SystemTime() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-std::string RowWord(const TPanelModel& panel, int group, int width) {
-    return width > 0 ? panel.Row("L2" + std::to_string(group), width) : std::string();
 }
 
 std::vector<std::string> Lines(std::string_view text) {
@@ -56,19 +53,52 @@ std::unique_ptr<TPanelModel> FreshBench() {
 
 }  // namespace
 
-TObservation Observe(const TPanelModel& panel) {
-    TObservation o;
-    o.codeType = panel.Tag("S41");
-    o.mode = panel.Tag("S42");
-    const int entered = InfoLength(o.codeType);  // the constant-weight code's whole word
-    o.entered = RowWord(panel, 1, entered);
-    if (o.mode == mdHammingDistance) o.second = RowWord(panel, 2, entered);
-    if (o.mode == mdErrorSyndrome) o.second = RowWord(panel, 2, CodeLength(o.codeType));
-    for (std::string_view lamp : kAllLamps)
-        o.lamps += !panel.Visible(lamp) ? '.' : panel.Tag(lamp) != 0 ? '1' : '0';
-    o.display = Lines(panel.display);
-    return o;
-}
+// The lamps and switches of one model, found once: a lookup by name of every lamp after every
+// action would cost more than the bench's own work.
+class TObserver {
+public:
+    explicit TObserver(const TPanelModel& panel) : panel_(panel) {
+        for (std::size_t i = 0; i < kAllLamps.size(); ++i) {
+            lamps_[i] = &panel.at(kAllLamps[i]);
+            if (kAllLamps[i] == "L211") firstRow_ = i;
+            if (kAllLamps[i] == "L221") secondRow_ = i;
+        }
+        s41_ = &panel.at("S41");
+        s42_ = &panel.at("S42");
+    }
+
+    TObservation operator()() const {
+        TObservation o;
+        o.codeType = s41_->tag;
+        o.mode = s42_->tag;
+        o.lamps.reserve(lamps_.size());
+        for (const TPanelModel::Element* lamp : lamps_)
+            o.lamps += !lamp->visible ? '.' : lamp->tag != 0 ? '1' : '0';
+        const int entered = InfoLength(o.codeType);  // the constant-weight code's whole word
+        o.entered = Row(firstRow_, entered);
+        if (o.mode == mdHammingDistance) o.second = Row(secondRow_, entered);
+        if (o.mode == mdErrorSyndrome) o.second = Row(secondRow_, CodeLength(o.codeType));
+        o.display = Lines(panel_.display);
+        return o;
+    }
+
+private:
+    // A row's word by its tags, shown or not, as the bench logic reads it.
+    std::string Row(std::size_t first, int width) const {
+        std::string word;
+        for (int i = 0; i < width; ++i)
+            word += lamps_[first + std::size_t(i)]->tag != 0 ? '1' : '0';
+        return word;
+    }
+
+    const TPanelModel& panel_;
+    std::array<const TPanelModel::Element*, kAllLamps.size()> lamps_{};
+    std::size_t firstRow_ = 0, secondRow_ = 0;
+    const TPanelModel::Element* s41_ = nullptr;
+    const TPanelModel::Element* s42_ = nullptr;
+};
+
+TObservation Observe(const TPanelModel& panel) { return TObserver(panel)(); }
 
 std::string DisplayValue(const std::vector<std::string>& lines, std::string_view label) {
     for (std::string_view line : lines) {
@@ -79,8 +109,11 @@ std::string DisplayValue(const std::vector<std::string>& lines, std::string_view
     return {};
 }
 
-TJournal::TJournal(TClock clock) : clock_(std::move(clock)), witness_(FreshBench()) {
-    last_ = Observe(*witness_);
+TJournal::TJournal(TClock clock)
+    : clock_(std::move(clock)),
+      witness_(FreshBench()),
+      observer_(std::make_unique<TObserver>(*witness_)) {
+    last_ = (*observer_)();
 }
 
 // A journal that goes away, or moves, takes its place among the attached ones with it.
@@ -91,6 +124,7 @@ TJournal::~TJournal() {
 TJournal::TJournal(TJournal&& other) noexcept
     : clock_(std::move(other.clock_)),
       witness_(std::move(other.witness_)),
+      observer_(std::move(other.observer_)),
       last_(std::move(other.last_)),
       entries_(std::move(other.entries_)) {
     for (auto& [panel, journal] : Journals())
@@ -102,6 +136,7 @@ TJournal& TJournal::operator=(TJournal&& other) noexcept {
     std::erase_if(Journals(), [this](const auto& p) { return p.second == this; });
     clock_ = std::move(other.clock_);
     witness_ = std::move(other.witness_);
+    observer_ = std::move(other.observer_);
     last_ = std::move(other.last_);
     entries_ = std::move(other.entries_);
     for (auto& [panel, journal] : Journals())
@@ -120,7 +155,7 @@ void TJournal::Record(TActionKind kind, std::string_view element, TMouseButton b
     entry.action = {clock_ ? clock_() : SystemTime(), kind, std::string(element), button, source};
     Apply(entry.action);
     witness_->events.clear();  // the witness keeps state, not history
-    TObservation now = Observe(*witness_);
+    TObservation now = (*observer_)();
     if (now != last_) {
         entry.observation = now;
         last_ = std::move(now);
@@ -143,7 +178,7 @@ TJournal TJournal::FromEntries(std::vector<TJournalEntry> entries, TClock clock)
     TJournal journal(std::move(clock));
     for (const TJournalEntry& e : entries) journal.Apply(e.action);
     journal.witness_->events.clear();
-    journal.last_ = Observe(*journal.witness_);
+    journal.last_ = (*journal.observer_)();
     journal.entries_ = std::move(entries);
     return journal;
 }
@@ -157,12 +192,13 @@ bool TReplay::AllReproduced() const {
 TReplay Replay(const std::vector<TJournalEntry>& entries) {
     TReplay replay;
     const std::unique_ptr<TPanelModel> bench = FreshBench();
-    TObservation last = Observe(*bench);
+    const TObserver observe(*bench);
+    TObservation last = observe();
     replay.observations.push_back(last);
     for (const TJournalEntry& e : entries) {
         PlayAction(*bench, e.action);
         bench->events.clear();
-        TObservation now = Observe(*bench);
+        TObservation now = observe();
         const bool changed = now != last;
         replay.reproduced.push_back(e.observation ? changed && *e.observation == now : !changed);
         if (changed) replay.observations.push_back(now);

@@ -12,6 +12,7 @@
 
 class TBenchPanel;
 class TPanelModel;
+class TObserver;
 
 // What the student did at the bench and what it then showed, in order, with the time of each
 // action. Every front end passes its actions through the bench's press and turn functions, which
@@ -88,6 +89,7 @@ private:
     void Apply(const TAction& action);
     TClock clock_;
     std::unique_ptr<TPanelModel> witness_;
+    std::unique_ptr<TObserver> observer_;  // of the witness
     std::optional<TObservation> last_;
     std::vector<TJournalEntry> entries_;
 };

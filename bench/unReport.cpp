@@ -569,8 +569,12 @@ void CheckReport(TReport& report, TJournal& journal) {
 
 std::vector<std::string> UnobservedCells(const TReport& report,
                                          const std::vector<TJournalEntry>& journal) {
-    const std::map<std::string, std::string> seen =
-        FilledCells(report.tasks, Replay(journal).observations);
+    return UnobservedCells(report, Replay(journal).observations);
+}
+
+std::vector<std::string> UnobservedCells(const TReport& report,
+                                         const std::vector<TObservation>& replayed) {
+    const std::map<std::string, std::string> seen = FilledCells(report.tasks, replayed);
     std::vector<std::string> unobserved;
     for (const auto& [id, value] : report.cells)
         if (KindOf(report.tasks, id) == TCellKind::Observed && Get(seen, id) != value)

@@ -126,6 +126,9 @@ bool IsRightValue(const TReport& report, const std::string& id, const std::strin
 // The observed cells whose value the journal's replay does not give: "не наблюдалось на стенде".
 std::vector<std::string> UnobservedCells(const TReport& report,
                                          const std::vector<TJournalEntry>& journal);
+// The same against the observations of the replay, made once by a caller that needs them too.
+std::vector<std::string> UnobservedCells(const TReport& report,
+                                         const std::vector<TObservation>& replayed);
 inline constexpr std::string_view kNotObserved = "не наблюдалось на стенде";
 
 // One of the variant's tasks and whether the report holds it.

@@ -423,7 +423,8 @@ std::string ReadReportFile(std::string_view text, TReportFile& file) {
     json root;
     TTreeBuilder builder(root);
     if (!json::sax_parse(text.begin(), text.end(), &builder)) {
-        if (builder.endOfInput || builder.errorAt > text.size()) return "Файл отчёта обрезан: текст кончается посередине.";
+        if (builder.endOfInput || builder.errorAt > text.size())
+            return "Файл отчёта обрезан: текст кончается посередине.";
         return "Файл отчёта повреждён: это не JSON (ошибка у байта " +
                std::to_string(builder.errorAt) + " из " + std::to_string(text.size()) + ").";
     }
