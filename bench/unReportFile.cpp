@@ -136,12 +136,14 @@ struct TTreeBuilder : nlohmann::detail::json_sax_dom_parser<json> {
     template <class TException>
     bool parse_error(std::size_t position, const std::string& token, const TException& ex) {
         errorAt = position;
-        endOfInput =
-            std::string_view(ex.what()).find("unexpected end of input") != std::string_view::npos;
+        const std::string_view what = ex.what();
+        endOfInput = what.find("unexpected end of input") != std::string_view::npos;
+        notUtf8 = what.find("UTF-8") != std::string_view::npos;
         return json_sax_dom_parser::parse_error(position, token, ex);
     }
     std::size_t errorAt = 0;
     bool endOfInput = false;  // the text stopped where more had to come
+    bool notUtf8 = false;     // a text held bytes that are no UTF-8
 };
 
 // Reads the tree into a report, stopping at the first thing wrong with a message naming it.
@@ -425,6 +427,9 @@ std::string ReadReportFile(std::string_view text, TReportFile& file) {
     if (!json::sax_parse(text.begin(), text.end(), &builder)) {
         if (builder.endOfInput || builder.errorAt > text.size())
             return "Файл отчёта обрезан: текст кончается посередине.";
+        if (builder.notUtf8)
+            return "Файл отчёта повреждён: текст не в кодировке UTF-8 (у байта " +
+                   std::to_string(builder.errorAt) + ").";
         return "Файл отчёта повреждён: это не JSON (ошибка у байта " +
                std::to_string(builder.errorAt) + " из " + std::to_string(text.size()) + ").";
     }

@@ -68,6 +68,8 @@ TEST(ReportFile, BadFileGivesItsMessageAndChangesNothing) {
         {"TruncatedInAString", good.substr(0, good.find("Иванова") + 6), "Файл отчёта обрезан"},
         {"TruncatedBetweenValues", good.substr(0, good.size() - 4), "Файл отчёта обрезан"},
         {"NotJson", "Отчёт по опыту 1", "Файл отчёта повреждён: это не JSON (ошибка у байта 1"},
+        {"NotUtf8", Edited(good, "Мария", "\xcc\xe0\xf0\xe8\xff"),
+         "Файл отчёта повреждён: текст не в кодировке UTF-8"},
         {"TrailingGarbage", good + "x", "Файл отчёта повреждён: это не JSON"},
         {"NotAnObject", "[1, 2]", "Файл не похож на отчёт: в нём нет объекта"},
         {"OtherFormat", Edited(good, "trevalon-report", "spreadsheet"),
