@@ -226,6 +226,19 @@ void PlayAction(TBenchPanel& panel, const TAction& action) {
     }
 }
 
+void RestoreBench(TBenchPanel& panel, const TPanelModel& state) {
+    for (const TElementPlace& place : kMainLayout) {
+        if (place.kind == TElementKind::Display) continue;
+        const TPanelModel::Element& e = state.at(place.name);
+        // The state first, so an element about to be shown is never drawn with its old one.
+        panel.SetTag(place.name, place.kind == TElementKind::Key ? 0 : e.tag);
+        panel.SetVisible(place.name, e.visible);
+    }
+    for (std::string_view lamp : kMovedLamps) panel.SetTop(lamp, state.at(lamp).top);
+    panel.SetCaption(state.caption);
+    panel.ShowOnDisplay(state.display);
+}
+
 void AttachJournal(const TBenchPanel& panel, TJournal* journal) {
     if (journal)
         Journals()[&panel] = journal;

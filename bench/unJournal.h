@@ -108,6 +108,11 @@ TReplay Replay(const std::vector<TJournalEntry>& entries);
 // Plays one action on a panel, as the front end did.
 void PlayAction(TBenchPanel& panel, const TAction& action);
 
+// Makes a panel stand as `state` does (a journal's bench, when a report is opened): every
+// element, the caption and the display, with every key up. Nothing is played, so no warning box
+// opens on the way.
+void RestoreBench(TBenchPanel& panel, const TPanelModel& state);
+
 // The journal that records the actions played on a panel, or none. The window and the page
 // attach one right after starting the bench (or after restoring it by a replay); detach with
 // nullptr.

@@ -6,6 +6,7 @@
 #include "unElements.h"
 #include "unJournal.h"
 #include "unKernel.h"
+#include "unLayout.h"
 #include "unPanelModel.h"
 
 namespace {
@@ -146,6 +147,30 @@ TEST(Journal, ReplayFindsAnEditedObservationAndAnEditedAction) {
     edited = entries;
     edited[edited.size() - 2].action.element = "K213";  // another key, the old observation
     EXPECT_FALSE(Replay(edited).reproduced[edited.size() - 2]);
+}
+
+TEST(Journal, RestoresAnotherBenchToWhereTheSessionLeftIt) {
+    TSession s;
+    s.Turn(6, 3);
+    s.Click({"K211", "K223"});
+    PressKey(s.panel, "K214");  // still held when the report is saved
+    TPanelModel other;
+    StartBench(other);
+    ClickKey(other, "K212");
+
+    RestoreBench(other, s.journal.Bench());
+    EXPECT_TRUE(other.EventsOf(TPanelModel::EventKind::Warning).empty());
+    EXPECT_EQ(other.caption, s.panel.caption);
+    EXPECT_EQ(other.display, s.panel.display);
+    for (const TElementPlace& place : kMainLayout) {
+        const TPanelModel::Element &a = other.at(place.name), &b = s.panel.at(place.name);
+        EXPECT_EQ(a.tag, place.kind == TElementKind::Key ? 0 : b.tag) << place.name;
+        EXPECT_EQ(a.visible, b.visible) << place.name;
+        EXPECT_EQ(a.top, b.top) << place.name;
+    }
+    ReleaseKey(s.panel, "K214");
+    for (TPanelModel* panel : {&other, &s.panel}) ClickKey(*panel, "K226");
+    EXPECT_EQ(other.display, s.panel.display);
 }
 
 }  // namespace
