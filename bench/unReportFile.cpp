@@ -146,6 +146,24 @@ struct TTreeBuilder : nlohmann::detail::json_sax_dom_parser<json> {
     bool notUtf8 = false;     // a text held bytes that are no UTF-8
 };
 
+// Parses a text no larger and no deeper than a report; empty on success, else the message.
+std::string Parse(std::string_view text, json& root) {
+    if (std::string tooLarge = ReportSizeError(text.size()); !tooLarge.empty()) return tooLarge;
+    if (text.empty()) return "Файл пуст: в нём нет отчёта.";
+    if (TooDeep(text))
+        return "Файл не похож на отчёт: вложенность глубже " + std::to_string(kMaxReportDepth) +
+               " уровней.";
+    TTreeBuilder builder(root);
+    if (json::sax_parse(text.begin(), text.end(), &builder)) return {};
+    if (builder.endOfInput || builder.errorAt > text.size())
+        return "Файл отчёта обрезан: текст кончается посередине.";
+    if (builder.notUtf8)
+        return "Файл отчёта повреждён: текст не в кодировке UTF-8 (у байта " +
+               std::to_string(builder.errorAt) + ").";
+    return "Файл отчёта повреждён: это не JSON (ошибка у байта " + std::to_string(builder.errorAt) +
+           " из " + std::to_string(text.size()) + ").";
+}
+
 // Reads the tree into a report, stopping at the first thing wrong with a message naming it.
 class TReader {
 public:
@@ -416,23 +434,8 @@ std::string ReportSizeError(std::size_t bytes) {
 }
 
 std::string ReadReportFile(std::string_view text, TReportFile& file) {
-    if (std::string tooLarge = ReportSizeError(text.size()); !tooLarge.empty()) return tooLarge;
-    if (text.empty()) return "Файл пуст: в нём нет отчёта.";
-    if (TooDeep(text))
-        return "Файл не похож на отчёт: вложенность глубже " + std::to_string(kMaxReportDepth) +
-               " уровней.";
-
     json root;
-    TTreeBuilder builder(root);
-    if (!json::sax_parse(text.begin(), text.end(), &builder)) {
-        if (builder.endOfInput || builder.errorAt > text.size())
-            return "Файл отчёта обрезан: текст кончается посередине.";
-        if (builder.notUtf8)
-            return "Файл отчёта повреждён: текст не в кодировке UTF-8 (у байта " +
-                   std::to_string(builder.errorAt) + ").";
-        return "Файл отчёта повреждён: это не JSON (ошибка у байта " +
-               std::to_string(builder.errorAt) + " из " + std::to_string(text.size()) + ").";
-    }
+    if (std::string error = Parse(text, root); !error.empty()) return error;
 
     TReader reader;
     if (!root.is_object()) return "Файл не похож на отчёт: в нём нет объекта { }.";
@@ -451,6 +454,56 @@ std::string ReadReportFile(std::string_view text, TReportFile& file) {
     if (!reader.Report(reader.Member(root, "report"), read.report) ||
         !reader.Journal(reader.Member(root, "journal"), read.journal))
         return reader.error;
+    file = std::move(read);
+    return {};
+}
+
+std::string AutosaveLine(const TJournalEntry& entry) { return Dump(EntryJson(entry)) + "\n"; }
+
+std::string AutosaveLine(const std::string& cellId, const std::string& value) {
+    return Dump(ordered{{"cell", cellId}, {"value", value}}) + "\n";
+}
+
+std::string ReadAutosave(std::string_view snapshot, std::string_view lines, TReportFile& file) {
+    TReportFile read;
+    if (std::string error = ReadReportFile(snapshot, read); !error.empty()) return error;
+    if (std::string tooLarge = ReportSizeError(snapshot.size() + lines.size()); !tooLarge.empty())
+        return tooLarge;
+    std::set<std::string> typeable;
+    for (const TReportCell& cell : ReportCells(read.report.tasks))
+        if (cell.kind == TCellKind::Typed || cell.kind == TCellKind::Free) typeable.insert(cell.id);
+    TReader reader;
+    int64_t before = read.journal.empty() ? 0 : read.journal.back().action.time;
+    for (std::size_t number = 1; !lines.empty(); ++number) {
+        const std::size_t end = lines.find('\n');
+        if (end == std::string_view::npos) break;  // cut short while it was written
+        const std::string_view line = lines.substr(0, end);
+        lines.remove_prefix(end + 1);
+        const std::string path = "autosave[" + std::to_string(number) + "]";
+        json j;
+        if (std::string error = Parse(line, j); !error.empty())
+            return "Строка " + std::to_string(number) + " автосохранения: " + error;
+        if (!reader.Object(&j, path)) return reader.error;
+        if (const json* cell = reader.Member(j, "cell")) {
+            std::string id, value;
+            if (!reader.Text(cell, path + ".cell", id, 64) ||
+                !reader.Text(reader.Member(j, "value"), path + ".value", value))
+                return reader.error;
+            if (!typeable.contains(id) || !TypeCell(read.report, id, value)) {
+                reader.Fail(path + ".cell", "не относится к клетке, которую заполняет студент");
+                return reader.error;
+            }
+            continue;
+        }
+        TJournalEntry entry;
+        if (!reader.Entry(j, path, entry)) return reader.error;
+        if (entry.action.time < before) {
+            reader.Fail(path + ".t", "раньше времени предыдущего действия");
+            return reader.error;
+        }
+        before = entry.action.time;
+        read.journal.push_back(std::move(entry));
+    }
     file = std::move(read);
     return {};
 }

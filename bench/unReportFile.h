@@ -34,3 +34,12 @@ std::string ReportSizeError(std::size_t bytes);
 // Reads a file's text into `file`. Returns an empty text on success; otherwise a Russian message
 // that names what is wrong, and `file` is left exactly as it was.
 std::string ReadReportFile(std::string_view text, TReportFile& file);
+
+// The autosave: the whole file now and then (on opening, on saving), and after it one line
+// appended per finished action or typed cell, so a crash loses nothing up to the last one and a
+// click never rewrites a file that grows with the journal.
+std::string AutosaveLine(const TJournalEntry& entry);
+std::string AutosaveLine(const std::string& cellId, const std::string& value);
+// Reads the snapshot and the lines appended since. A last line a crash cut short is left out;
+// anything else wrong is refused as ReadReportFile refuses it, leaving `file` as it was.
+std::string ReadAutosave(std::string_view snapshot, std::string_view lines, TReportFile& file);

@@ -111,4 +111,80 @@ TEST(ReportFile, BadFileGivesItsMessageAndChangesNothing) {
     }
 }
 
+// A session that goes on after its snapshot: every later action and typed cell is one line.
+struct TAutosaved {
+    TReportFile whole;
+    std::string snapshot, lines;
+};
+
+TAutosaved Autosaved() {
+    TAutosaved a;
+    TPanelModel panel;
+    StartBench(panel);
+    int64_t now = 1'765'000'000'000;
+    TJournal journal([&now] { return now += 1000; });
+    AttachJournal(panel, &journal);
+    a.whole.report = NewReport(3);
+    ClickKey(panel, "K212");
+    a.whole.journal = journal.Entries();
+    a.snapshot = WriteReportFile(a.whole);
+
+    std::size_t written = journal.Entries().size();
+    const auto appendActions = [&] {
+        for (; written < journal.Entries().size(); ++written)
+            a.lines += AutosaveLine(journal.Entries()[written]);
+    };
+    PressSwitch(panel, "S42", TMouseButton::Left, TInputSource::Keyboard);
+    ClickKey(panel, "K221");
+    appendActions();
+    for (const auto& [id, value] : {std::pair{FieldId(1, "k"), "3"},
+                                    {FieldId(1, "k"), "4"},
+                                    {FieldId(2, "dPair"), "010 и 011"}}) {
+        TypeCell(a.whole.report, id, value);
+        a.lines += AutosaveLine(id, value);
+    }
+    CheckReport(a.whole.report, journal);
+    appendActions();
+    a.whole.report.marks.clear();  // marks come with the next snapshot, not line by line
+    a.whole.journal = journal.Entries();
+    return a;
+}
+
+TEST(Autosave, SnapshotAndLinesGiveTheWholeSession) {
+    const TAutosaved a = Autosaved();
+    TReportFile read;
+    ASSERT_EQ(ReadAutosave(a.snapshot, a.lines, read), "");
+    EXPECT_EQ(read, a.whole);
+
+    // A crash in the middle of the last line loses that line only.
+    const std::string torn = a.lines.substr(0, a.lines.size() - 10);
+    ASSERT_EQ(ReadAutosave(a.snapshot, torn, read), "");
+    EXPECT_EQ(read.journal.size(), a.whole.journal.size() - 1);
+    EXPECT_EQ(read.report, a.whole.report);
+}
+
+TEST(Autosave, BadLineGivesItsMessageAndChangesNothing) {
+    const TAutosaved a = Autosaved();
+    struct {
+        const char* name;
+        std::string lines;
+        const char* message;
+    } const cases[] = {
+        {"Damaged", Edited(a.lines, "{\"t\"", "{\"t\"\""),
+         "Строка 1 автосохранения: Файл отчёта повреждён"},
+        {"ObservedCell", a.lines + AutosaveLine(CellId(1, "words", 1, "code"), "1111"),
+         "В файле отчёта поле «autosave[8].cell» не относится к клетке"},
+        {"UnknownCell", a.lines + AutosaveLine("9.x", "1"),
+         "В файле отчёта поле «autosave[8].cell» не относится к клетке"},
+        {"TimeGoesBack", Edited(a.lines, "1765000004000", "1765000001500"),
+         "В файле отчёта поле «autosave[2].t» раньше времени предыдущего действия"},
+    };
+    for (const auto& c : cases) {
+        TReportFile inHand = a.whole;
+        const std::string message = ReadAutosave(a.snapshot, c.lines, inHand);
+        EXPECT_TRUE(message.starts_with(c.message)) << c.name << ": " << message;
+        EXPECT_EQ(inHand, a.whole) << c.name;
+    }
+}
+
 }  // namespace
