@@ -1,7 +1,9 @@
 #include "unVariants.h"
 
-#include <optional>
-#include <string>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <numeric>
 
 #include "unKernel.h"
 
@@ -15,11 +17,16 @@ bool Separable(int codeType) {
     return false;
 }
 
-// The i-th word after `avoid` in a cyclic list, skipping `avoid` itself.
-uint8_t Pick(const std::vector<uint8_t>& words, std::size_t i, std::optional<uint8_t> avoid = {}) {
-    uint8_t word = words[i % words.size()];
-    if (avoid && word == *avoid) word = words[(i + 1) % words.size()];
-    return word;
+// The items of a list in a spread-out order: every `step`-th, wrapping round. A step prime to
+// the list's size visits each item once before any comes back.
+template <typename T>
+std::vector<T> Spread(const std::vector<T>& items, std::size_t step, std::size_t start = 0) {
+    if (items.empty()) return {};
+    while (std::gcd(step, items.size()) != 1) ++step;
+    std::vector<T> order;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        order.push_back(items[(start + i * step) % items.size()]);
+    return order;
 }
 
 std::vector<uint8_t> VectorsOfWeight(int n, int weight) {
@@ -27,6 +34,61 @@ std::vector<uint8_t> VectorsOfWeight(int n, int weight) {
     for (unsigned e = 0; e < (1u << n); ++e)
         if (CountOnes(uint8_t(e)) == weight) vectors.push_back(uint8_t(e));
     return vectors;
+}
+
+bool Detected(int codeType, uint8_t entered, uint8_t error) {
+    return Syndrome(codeType, uint8_t(CodeWordOf(codeType, entered) ^ error)) != 0;
+}
+
+// The j-th variant (0, 1, ..) of one code.
+TVariant OfCode(int code, std::size_t j) {
+    TVariant t;
+    t.code = code;
+    const std::vector<uint8_t> entered = EnteredWords(code);
+    const int n = CodeLength(code);
+
+    // Experiment 1: two words a variant computes by hand, consecutive in a spread order so the
+    // code's variants take different ones. The zero word teaches nothing where there is one.
+    std::vector<uint8_t> words = entered;
+    if (Separable(code)) words.erase(words.begin());
+    const std::vector<uint8_t> order1 = Spread(words, 3);
+    t.words1 = {order1[(2 * j) % order1.size()], order1[(2 * j + 1) % order1.size()]};
+
+    // Experiment 2: two pairs, never a pair another variant of the code has.
+    std::vector<std::pair<uint8_t, uint8_t>> pairs;
+    for (std::size_t a = 0; a < entered.size(); ++a)
+        for (std::size_t b = a + 1; b < entered.size(); ++b)
+            pairs.emplace_back(entered[a], entered[b]);
+    const auto order2 = Spread(pairs, pairs.size() / 3 + 1, 1);
+    t.pairs2 = {order2[(2 * j) % order2.size()], order2[(2 * j + 1) % order2.size()]};
+
+    // Experiment 3: a word sent and a vector of weight 2 and one of weight 3, each taken
+    // from its weight's list in a spread order so that vectors of the code's variants differ.
+    const std::vector<uint8_t> order3 = Spread(words, 5, 2);
+    t.sent3 = {order3[j % order3.size()]};
+    const std::vector<uint8_t> doubles = Spread(VectorsOfWeight(n, 2), 4);
+    const uint8_t e2 = doubles[j % doubles.size()];
+    std::vector<uint8_t> triples = VectorsOfWeight(n, 3);
+    if (IsHammingCode(code)) {
+        // Every other variant meets a triple error the code misses: one that is a code word.
+        const bool missed = j % 2 == 0;
+        std::erase_if(triples, [&](uint8_t e) { return Detected(code, t.sent3[0], e) == missed; });
+        t.errors3 = {e2, Spread(triples, 3)[(j / 2) % triples.size()]};
+    } else {
+        t.errors3 = {e2, Spread(triples, 3)[j % triples.size()]};
+    }
+    if (!Separable(code)) {
+        // The constant-weight code: the double error passes on a word it shares one symbol
+        // with and is caught on a word it misses, so the outcome is seen to depend on the word.
+        std::vector<uint8_t> sharesOne, sharesNone;
+        for (uint8_t w : entered) {
+            const int common = CountOnes(uint8_t(w & e2));
+            if (common == 1) sharesOne.push_back(w);
+            if (common == 0) sharesNone.push_back(w);
+        }
+        t.sent3 = {sharesOne[j % sharesOne.size()], sharesNone[j % sharesNone.size()]};
+    }
+    return t;
 }
 
 }  // namespace
@@ -50,31 +112,34 @@ uint8_t CodeWordOf(int codeType, uint8_t entered) {
     return Separable(codeType) ? Encode(codeType, entered) : entered;
 }
 
-// Student v takes three different codes, one an experiment, and words spread over the code.
-TVariant Variant(int v) {
-    const auto i = std::size_t(v - 1);
-    TVariant t;
-    t.number = v;
-    t.code1 = int(i % 7) + 1;
-    t.code2 = int((i + 3) % 7) + 1;
-    t.code3 = int((i + 5) % 7) + 1;
-    const std::vector<uint8_t> w1 = EnteredWords(t.code1), w2 = EnteredWords(t.code2),
-                               w3 = EnteredWords(t.code3);
-    const uint8_t first = Pick(w1, i * 3 + 1);
-    t.words1 = {first, Pick(w1, i * 5 + 2, first)};
-    // Two different pairs out of all pairs of different words.
-    std::vector<std::pair<uint8_t, uint8_t>> pairs;
-    for (std::size_t a = 0; a < w2.size(); ++a)
-        for (std::size_t b = a + 1; b < w2.size(); ++b) pairs.emplace_back(w2[a], w2[b]);
-    const std::size_t first2 = (i * 7 + 3) % pairs.size();
-    std::size_t second2 = (i * 11 + 5 + pairs.size() / 2) % pairs.size();
-    if (second2 == first2) second2 = (second2 + 1) % pairs.size();
-    t.pairs2 = {pairs[first2], pairs[second2]};
-    t.word3 = Pick(w3, i * 3 + 2);
-    const int n = CodeLength(t.code3);
-    for (int weight : {2, 3}) {
-        const std::vector<uint8_t> vectors = VectorsOfWeight(n, weight);
-        t.errors3.push_back(vectors[(i * 5 + std::size_t(weight)) % vectors.size()]);
+std::vector<TVariant> Variants(int count) {
+    std::vector<TVariant> variants;
+    std::map<int, std::size_t> taken;  // variants given to each code so far
+    for (int v = 1; v <= count; ++v) {
+        const int code = (v - 1) % ctHammingSystematic + 1;
+        TVariant t = OfCode(code, taken[code]++);
+        t.number = v;
+        variants.push_back(t);
     }
-    return t;
+    return variants;
+}
+
+std::string VariantsEdition(int count) {
+    // FNV-1a over every number of the table, shown as four hexadecimal digits.
+    uint32_t hash = 2166136261u;
+    const auto add = [&hash](unsigned value) {
+        hash ^= value & 0xFF;
+        hash *= 16777619u;
+    };
+    for (const TVariant& t : Variants(count)) {
+        add(unsigned(t.number));
+        add(unsigned(t.code));
+        for (uint8_t w : t.words1) add(w);
+        for (const auto& [a, b] : t.pairs2) add(a), add(b);
+        for (uint8_t w : t.sent3) add(w);
+        for (uint8_t e : t.errors3) add(e);
+    }
+    char mark[8];
+    std::snprintf(mark, sizeof mark, "%04X", unsigned((hash ^ hash >> 16) & 0xFFFF));
+    return mark;
 }

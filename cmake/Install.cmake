@@ -4,7 +4,11 @@
 # resolved), so the program, Trevalon.chm and a link to the manual's pages, Trevalon-help, share
 # a private folder, <prefix>/lib/trevalon, and <prefix>/bin/trevalon is a relative symbolic link
 # to the program.
+#
+# Two packages come of it: trevalon, for the students, and trevalon-teacher, the answers to the
+# lab variants. The answers are their own component, which a plain `cmake --install` leaves out.
 include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME trevalon)
 
 set(TREVALON_PKGDIR "lib/trevalon" CACHE STRING
     "Folder of the program and its manual, relative to the install prefix")
@@ -25,7 +29,7 @@ if(TARGET Trevalon)
   install(TARGETS Trevalon RUNTIME DESTINATION ${TREVALON_PKGDIR})
   trevalon_install_link(trevalon ${CMAKE_INSTALL_BINDIR} ${TREVALON_PKGDIR}/Trevalon)
   if(TREVALON_MANUAL)
-    install(FILES ${TREVALON_CHM} ${TREVALON_TEACHER_BOOKLET} DESTINATION ${TREVALON_PKGDIR})
+    install(FILES ${TREVALON_CHM} DESTINATION ${TREVALON_PKGDIR})
     # The same manual as UTF-8 pages, which the help key opens in a web browser on a desktop
     # without a CHM viewer. They lie where the desktop keeps the programs' help, and the
     # program finds them through a link beside it; the CHM compiler's project files stay out.
@@ -76,10 +80,34 @@ if(UNIX)
   endforeach()
   add_custom_target(packaging_docs ALL DEPENDS ${compressed})
   install(FILES ${packaging}/copyright DESTINATION ${docs})
+  if(TREVALON_MANUAL)
+    # The teacher's package: the one HTML file, with the documents Debian asks of any package.
+    set(teacher_docs ${CMAKE_INSTALL_DATADIR}/doc/trevalon-teacher)
+    install(FILES ${TREVALON_TEACHER_BOOKLET} ${packaging}/copyright
+            ${packaging_out}/${docs}/changelog.gz
+            DESTINATION ${teacher_docs} COMPONENT teacher EXCLUDE_FROM_ALL)
+  endif()
 endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME trevalon)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL trevalon)
+set(CPACK_DEBIAN_TREVALON_PACKAGE_NAME trevalon)
+if(TREVALON_MANUAL AND UNIX)
+  list(APPEND CPACK_COMPONENTS_ALL teacher)
+  set(CPACK_DEBIAN_TEACHER_PACKAGE_NAME trevalon-teacher)
+  set(CPACK_DEBIAN_TEACHER_PACKAGE_ARCHITECTURE all)
+  set(CPACK_DEBIAN_TEACHER_PACKAGE_SHLIBDEPS OFF)
+  set(CPACK_DEBIAN_TEACHER_PACKAGE_RECOMMENDS "trevalon")
+  # CPack gives every package the same first line; the script after it puts this one in.
+  set(CPACK_TREVALON_TEACHER_SUMMARY "answers to the Trevalon lab variants, for the teacher")
+  set(CPACK_COMPONENT_TEACHER_DESCRIPTION
+      "One HTML page for a browser or for print: the answers to every lab variant of
+the Trevalon manual, the filled worksheets and summary table, model answers to
+the control questions and marking criteria. It is kept apart from the
+students' manual. The text is in Russian.")
+endif()
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${TREVALON_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
@@ -90,6 +118,7 @@ set(CPACK_PACKAGE_DESCRIPTION
 theory of information transmission: seven codes (parity check, repetition,
 correlation, constant weight, Hamming (7, 4)) and three experiments (encoding,
 Hamming distance, error syndrome). The interface and the manual are in Russian.")
+set(CPACK_COMPONENT_TREVALON_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -97,12 +126,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION education)
 # Shared libraries are found by dpkg-shlibdeps; Qt's platform plugins are loaded at run time,
 # so it cannot see them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_TREVALON_PACKAGE_DEPENDS "qt6-qpa-plugins")
 if(TREVALON_MANUAL)
   # The help key hands the manual to the desktop's xdg-open, which shows it with a CHM viewer or,
   # as web pages, with a browser.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, xchm | kchmviewer | x-www-browser")
-  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libchm-bin")
+  set(CPACK_DEBIAN_TREVALON_PACKAGE_RECOMMENDS "xdg-utils, xchm | kchmviewer | x-www-browser")
+  set(CPACK_DEBIAN_TREVALON_PACKAGE_SUGGESTS "libchm-bin")
 endif()
 # Debian asks a package to name the source packages of what is built into it, so that their
 # sources stay in the archive as long as the package does: the fonts inside the program and, in
@@ -128,7 +157,7 @@ if(NOT failed)
                   OUTPUT_VARIABLE built_using RESULT_VARIABLE failed)
   if(NOT failed)
     string(REGEX REPLACE ", $" "" CPACK_TREVALON_BUILT_USING "${built_using}")
-    set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/BuiltUsing.cmake)
   endif()
 endif()
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/ControlFields.cmake)
 include(CPack)

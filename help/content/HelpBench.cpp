@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <algorithm>
 #include <array>
 #include <map>
@@ -210,6 +211,31 @@ std::string LitLamps(const TPanelModel& panel) {
     return text;
 }
 
+// What the work sheet B3 prints, in words for the picture's alternative text: its rows, its
+// columns and the notes beside the table, formulas written out plainly.
+std::string WorkSheetText(int code) {
+    const TWorkSheet sheet = WorkSheet(code);
+    QStringList rows;
+    for (int message : sheet.messages)
+        if (message != kDotsRow) rows << QString::number(message);
+    QString notes = sheet.notes.join(u"; ");
+    notes.replace(QRegularExpression(QStringLiteral("~\\{([^}]*)\\}")), QStringLiteral("¬\\1"));
+    notes.replace(QRegularExpression(QStringLiteral("[_{}]")), QString());
+    notes.replace(u'^', QStringLiteral(" в степени "));
+    notes.remove(u'\t');
+    // The signs read as the pages' own signs are read.
+    notes.replace(QStringLiteral("⊕"), QStringLiteral("плюс по модулю 2"));
+    notes.replace(QStringLiteral("¬"), QStringLiteral("инверсия "));
+    return "Справа рабочий лист B3: таблица сообщений " + rows.join(u", ").toStdString() +
+           (sheet.messages.contains(kDotsRow) ? " (с пропусками)" : "") + " с символами " +
+           (sheet.infoSymbols.isEmpty()
+                ? std::string()
+                : "первичного кода " + sheet.infoSymbols.join(u' ').toStdString() + " и ") +
+           "кодового слова " + sheet.codeSymbols.join(u' ').toStdString() +
+           ", клетки кодовых слов пустые, со знаком вопроса; рядом с таблицей: " +
+           notes.toStdString() + ".";
+}
+
 std::string Example(int mode, int code, const std::vector<std::vector<std::string>>& groups,
                     std::vector<THelpPicture>* pictures) {
     std::string file = "ex" + std::to_string(mode) + std::to_string(code);
@@ -282,7 +308,8 @@ std::string Example(int mode, int code, const std::vector<std::vector<std::strin
         twice + "</p>\n" +
         Picture(file, "Верхняя половина панели после примера (" + std::string(CodeTypeName(code)) +
                           ", опыт " + std::to_string(mode) + "). " + LitLamps(end) +
-                          ". Обведены клавиши " + JoinNames(pressed) + ".");
+                          ". Обведены клавиши " + JoinNames(pressed) + "." +
+                          (mode == mdCorrectiveCode ? " " + WorkSheetText(code) : std::string()));
     return html;
 }
 

@@ -148,6 +148,16 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
         NoMoreArgs(args, 0);
         return Capabilities();
     }
+    if (name == "always-detected") return AlwaysDetected(code());
+    if (name == "accepted-wrong") {
+        NoMoreArgs(args, 2);
+        return AcceptedWrong(CodeArg(args, 0), IntArg(args, 1, 1, 6));
+    }
+    if (name == "never-detected") return NeverDetected(code());
+    if (name == "smallest-undetected" || name == "worksheets") {
+        NoMoreArgs(args, 0);
+        return name == "worksheets" ? Worksheets() : SmallestUndetected();
+    }
     if (name == "single-errors") return SingleErrors(code());
     if (name == "error-table") return ErrorTable(code());
     if (name == "decoding") return DecodingTableHtml(code());
@@ -169,12 +179,13 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
                        "График в двойном логарифмическом масштабе: вероятность необнаруженной "
                        "ошибки для семи кодов и вероятность неверного исправления для кодов "
                        "Хэмминга в зависимости от вероятности искажения символа p; числа для трёх "
-                       "значений p — "
+                       "значений p&nbsp;— "
                        "в таблице выше");
     }
-    if (name == "variants" || name == "variant-answers") {
+    if (name == "variants" || name == "variant-answers" || name == "variants-edition") {
         NoMoreArgs(args, 1);
         const int students = IntArg(args, 0, 1, 30);
+        if (name == "variants-edition") return VariantsEditionNote(students);
         return name == "variants" ? VariantsTable(students) : VariantAnswers(students);
     }
     if (name == "summary") {
@@ -182,6 +193,10 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
         if (args.empty() || (args[0] != "blank" && args[0] != "filled"))
             throw THelpError("summary takes blank or filled");
         return SummaryTable(args[0] == "filled");
+    }
+    if (name == "report-title") {
+        NoMoreArgs(args, 0);
+        return ReportTitle();
     }
     if (name == "blank-rows") {
         // Numbered empty rows for a report form's table: "blank-rows 10 5", rows and columns.

@@ -131,13 +131,55 @@ std::string TypesetText(std::string text) {
     for (std::string_view sign : relations)
         ReplaceAll(text, " " + std::string(sign) + " ", "&nbsp;" + std::string(sign) + "&nbsp;");
     for (std::string_view sign : operators)
-        ReplaceAll(text, " " + std::string(sign) + " ", "&nbsp;" + std::string(sign) + " ");
+        for (std::string_view after : {" ", "\n"})
+            ReplaceAll(text, " " + std::string(sign) + std::string(after),
+                       "&nbsp;" + std::string(sign) + std::string(after));
+    // A screen reader says the two signs of the codes' rules in words, the same on every page.
+    // The references first: the span written for a sign holds its reference, not the sign.
+    static constexpr std::string_view spoken[][2] = {{"&#8853;", "плюс по модулю 2"},
+                                                     {"&#172;", "инверсия"},
+                                                     {"⊕", "плюс по модулю 2"},
+                                                     {"¬", "инверсия"}};
+    for (const auto& [sign, words] : spoken)
+        ReplaceAll(text, sign,
+                   "<span role=\"img\" aria-label=\"" + std::string(words) + "\">&#" +
+                       (words == "инверсия" ? "172" : "8853") + ";</span>");
     return text;
+}
+
+// The rows at the top of a table that hold column headers only go into a <thead>, which print
+// repeats on every page the table runs over.
+std::string HeadTables(std::string page) {
+    for (std::size_t at = page.find("<table"); at != std::string::npos;
+         at = page.find("<table", at + 1)) {
+        const std::size_t tableEnd = page.find("</table>", at);
+        std::size_t first = page.find("<tr", at);
+        if (first == std::string::npos || first > tableEnd) continue;
+        if (const std::size_t head = page.find("<thead", at); head < first) continue;
+        std::size_t last = first;  // end of the last header row
+        for (std::size_t row = first; row < tableEnd && page.compare(row, 3, "<tr") == 0;) {
+            const std::size_t rowEnd = page.find("</tr>", row);
+            if (rowEnd == std::string::npos) break;
+            const std::string cells = page.substr(row, rowEnd - row);
+            if (cells.find("<td") != std::string::npos ||
+                cells.find("scope=\"row\"") != std::string::npos ||
+                cells.find("<th") == std::string::npos)
+                break;
+            last = rowEnd + 5;
+            row = page.find_first_not_of(" \n", last);
+        }
+        if (last == first) continue;
+        page.insert(last, "</thead>");
+        page.insert(first, "<thead>");
+    }
+    return page;
 }
 
 }  // namespace
 
-std::string Typeset(std::string_view page) {
+std::string Typeset(std::string_view whole) {
+    const std::string headed = HeadTables(std::string(whole));
+    const std::string_view page = headed;
     std::string out;
     std::size_t from = page.find("<body");
     if (from == std::string_view::npos) return std::string(page);

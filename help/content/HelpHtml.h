@@ -40,5 +40,6 @@ std::string RowHeader(const std::string& html);
 
 // The typography of a finished page's text: a no-break space before a dash and around the
 // relation in a formula ("n = 7", "p = 10⁻³"), and before an operator, so a line breaks only
-// after one. Tags, comments, the head and the display's lines are left as they are.
+// after one. Tags, comments, the head and the display's lines are left as they are. A table's
+// header rows become its <thead>, so that print repeats them on every page.
 std::string Typeset(std::string_view page);

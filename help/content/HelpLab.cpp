@@ -78,64 +78,70 @@ std::string PairsList(int code, const std::vector<std::pair<uint8_t, uint8_t>>& 
     return text;
 }
 
+std::string VectorsList(int code, const std::vector<uint8_t>& vectors) {
+    std::string text;
+    for (uint8_t e : vectors) text += (text.empty() ? "" : ", ") + Word(e, CodeLength(code));
+    return text;
+}
+
 }  // namespace
+
+std::string VariantsEditionNote(int students) {
+    return "<p class=\"edition\">Редакция таблицы вариантов: <b>" + ::VariantsEdition(students) +
+           "</b>. Отчёт проверяется по таблице той же редакции: старую распечатку "
+           "с новой не смешивайте.</p>\n";
+}
 
 std::string VariantsTable(int students) {
     std::string html =
         TableStart("Варианты для группы до " + std::to_string(students) + " студентов") +
-        "<tr><th scope=\"col\" rowspan=\"2\">Вариант</th>" +
-        ColumnHeader("Опыт 1: код и первичные коды для расчёта вручную", 2) +
-        ColumnHeader("Опыт 2: код и пары I, J", 2) +
-        ColumnHeader("Опыт 3: код, первичный код, векторы ошибки кратности 2 и 3", 3) +
-        "</tr>\n<tr>" + ColumnHeader("Код") + ColumnHeader("Слова") + ColumnHeader("Код") +
-        ColumnHeader("Пары") + ColumnHeader("Код") + ColumnHeader("Слово") +
-        ColumnHeader("Векторы ошибки") + "</tr>\n";
-    for (int v = 1; v <= students; ++v) {
-        const TVariant t = Variant(v);
-        std::string errors;
-        for (uint8_t e : t.errors3)
-            errors += (errors.empty() ? "" : ", ") + Word(e, CodeLength(t.code3));
-        html += "<tr>" + RowHeader(std::to_string(v)) + CodeCell(t.code1) + "<td>" +
-                WordsList(t.code1, t.words1) + "</td>" + CodeCell(t.code2) + "<td>" +
-                PairsList(t.code2, t.pairs2) + "</td>" + CodeCell(t.code3) +
-                Cell(Word(t.word3, EnteredWidth(t.code3))) + "<td>" + errors + "</td></tr>\n";
-    }
+        "<thead><tr>" + ColumnHeader("Вариант") +
+        ColumnHeader("Лабораторная работа: код (положение <b>S41</b>)") +
+        ColumnHeader("Опыт 1: слова для расчёта вручную") + ColumnHeader("Опыт 2: пары I, J") +
+        ColumnHeader("Опыт 3: переданное слово") + ColumnHeader("Опыт 3: векторы ошибки") +
+        "</tr></thead>\n";
+    for (const TVariant& t : Variants(students))
+        html += "<tr>" + RowHeader(std::to_string(t.number)) + CodeCell(t.code) +
+                Cell(WordsList(t.code, t.words1)) + Cell(PairsList(t.code, t.pairs2)) +
+                Cell(WordsList(t.code, t.sent3)) + Cell(VectorsList(t.code, t.errors3)) + "</tr>\n";
     return html + "</table>\n";
 }
 
 std::string VariantAnswers(int students) {
     std::string html;
-    for (int v = 1; v <= students; ++v) {
-        const TVariant t = Variant(v);
-        html += "<h3>Вариант " + std::to_string(v) + "</h3>\n<ul>\n<li>Опыт 1, код " +
-                std::to_string(t.code1) + ": ";
+    for (const TVariant& t : Variants(students)) {
+        const int n = CodeLength(t.code);
+        html += "<h3>Вариант " + std::to_string(t.number) + ", код " + std::to_string(t.code) +
+                "</h3>\n<ul>\n<li>Опыт 1: ";
         for (std::size_t w = 0; w < t.words1.size(); ++w)
-            html += (w == 0 ? "" : "; ") + Word(t.words1[w], EnteredWidth(t.code1)) + " &#8594; " +
-                    Word(CodeWordOf(t.code1, t.words1[w]), CodeLength(t.code1));
-        html += ".</li>\n<li>Опыт 2, код " + std::to_string(t.code2) + ": ";
-        const int n2 = CodeLength(t.code2);
+            html += (w == 0 ? "" : "; ") + Word(t.words1[w], EnteredWidth(t.code)) + " &#8594; " +
+                    Word(CodeWordOf(t.code, t.words1[w]), n);
+        html += ".</li>\n<li>Опыт 2: ";
         for (std::size_t p = 0; p < t.pairs2.size(); ++p) {
-            const uint8_t a = CodeWordOf(t.code2, t.pairs2[p].first),
-                          b = CodeWordOf(t.code2, t.pairs2[p].second);
-            html += (p == 0 ? "" : "; ") + Word(a, n2) + " &#8853; " + Word(b, n2) + " = " +
-                    Word(uint8_t(a ^ b), n2) + ", расстояние " +
+            const uint8_t a = CodeWordOf(t.code, t.pairs2[p].first),
+                          b = CodeWordOf(t.code, t.pairs2[p].second);
+            html += (p == 0 ? "" : "; ") + Word(a, n) + " &#8853; " + Word(b, n) + " = " +
+                    Word(uint8_t(a ^ b), n) + ", расстояние " +
                     std::to_string(CountOnes(uint8_t(a ^ b)));
         }
-        html += "; кодовое расстояние <i>d</i> = " + std::to_string(CodeParams(t.code2).d) +
-                ".</li>\n<li>Опыт 3, код " + std::to_string(t.code3) + ", передано " +
-                Word(CodeWordOf(t.code3, t.word3), CodeLength(t.code3)) + ": ";
-        for (std::size_t e = 0; e < t.errors3.size(); ++e) {
-            const TPanelModel bench = ErrorOnBench(t.code3, t.word3, t.errors3[e]);
-            html += std::string(e == 0 ? "" : "; ") + "вектор " +
-                    Word(t.errors3[e], CodeLength(t.code3)) + " &#8594; принято <tt>" +
-                    Esc(DisplayValue(bench.display, "Искаж. код")) + "</tt>, синдром <tt>" +
-                    Esc(DisplayValue(bench.display, "Синдр. ош.")) +
+        html +=
+            "; кодовое расстояние <i>d</i> = " + std::to_string(CodeParams(t.code).d) + ".</li>\n";
+        for (uint8_t sent : t.sent3) {
+            html += "<li>Опыт 3, передано " + Word(CodeWordOf(t.code, sent), n) + ": ";
+            for (std::size_t e = 0; e < t.errors3.size(); ++e) {
+                const TPanelModel bench = ErrorOnBench(t.code, sent, t.errors3[e]);
+                html +=
+                    std::string(e == 0 ? "" : "; ") + "вектор " + Word(t.errors3[e], n) +
+                    " &#8594; принято <tt>" + Esc(DisplayValue(bench.display, "Искаж. код")) +
+                    "</tt>, синдром <tt>" + Esc(DisplayValue(bench.display, "Синдр. ош.")) +
                     "</tt>, ошибка обнаружена: " + Esc(DisplayValue(bench.display, "Обнар. ош.")) +
-                    (IsHammingCode(t.code3)
+                    (IsHammingCode(t.code)
                          ? ", вывод стенда «" + Esc(DisplayValue(bench.display, "")) + "»"
                          : std::string());
+            }
+            html += ".</li>\n";
         }
-        html += ".</li>\n</ul>\n";
+        html += "</ul>\n";
     }
     return html;
 }
@@ -149,8 +155,8 @@ std::string SummaryTable(bool filled) {
     std::string html =
         table + "<tr>" + ColumnHeader("Код") + ColumnHeader("<i>k</i>") + ColumnHeader("<i>r</i>") +
         ColumnHeader("<i>n</i>") + ColumnHeader("<i>d</i>") +
-        ColumnHeader("Обнаруживает все ошибки кратности до") +
-        ColumnHeader("Исправляет на стенде все ошибки кратности до") +
+        ColumnHeader("Может обнаруживать все ошибки кратности до") +
+        ColumnHeader("<i>или</i> исправлять все ошибки кратности до (на стенде)") +
         ColumnHeader("Необнаруживаемых векторов ошибки на слово") +
         ColumnHeader("<i>P</i><sub>н.о.</sub> при <i>p</i> = 10<sup>−2</sup>") + "</tr>\n";
     for (int code = ctParity; code <= ctHammingSystematic; ++code) {
@@ -171,6 +177,21 @@ std::string SummaryTable(bool filled) {
         }
         html += "</tr>\n";
     }
+    return html + "</table>\n";
+}
+
+std::string ReportTitle() {
+    static constexpr std::string_view kFields[][2] = {
+        {"Выполнил (студент): ______________________________", "Группа: __________"},
+        {"Вариант: ______ Лабораторная работа № (код, положение <b>S41</b>): ______",
+         "Редакция вариантов: ______"},
+        {"Проверил: ______________________________", "Оценка: __________ Дата: __________"},
+    };
+    std::string html =
+        "<table class=\"fields\" role=\"presentation\" cellpadding=\"4\" "
+        "cellspacing=\"0\">\n";
+    for (const auto& [left, right] : kFields)
+        html += "<tr><td>" + std::string(left) + "</td><td>" + std::string(right) + "</td></tr>\n";
     return html + "</table>\n";
 }
 

@@ -60,14 +60,32 @@ std::string PanelNames(std::vector<THelpPicture>* pictures);
 std::string Picture(const std::string& file, const std::string& alt);
 
 // ---- a lab session (HelpLab.cpp) ----
-// The variants for a group: the codes and words each student takes in each experiment.
+// The variants for a group: the code each student takes and the words of each experiment.
 std::string VariantsTable(int students);
+// The table's edition mark, the same on the table and in the teacher's booklet.
+std::string VariantsEditionNote(int students);
 // Their answers, for the teacher.
 std::string VariantAnswers(int students);
 // The summary of the codes: blank for the student, or filled for the teacher.
 std::string SummaryTable(bool filled);
+// The title block every report form starts with: who did it, the variant and lab work, who
+// checked it and the mark.
+std::string ReportTitle();
 // Numbered empty rows of a report form's table, a header cell and `columns` cells each.
 std::string BlankRows(int rows, int columns);
+
+// ---- what each code detects, for the pages and the teacher (HelpDetection.cpp) ----
+// The multiplicities of error every one of which the code detects on every word: "1, 2, 5 и 6".
+std::string AlwaysDetected(int code);
+// Those none of which it detects, or "нет".
+std::string NeverDetected(int code);
+// With retransmission on detection: the chance per transmission that an error passes, and the
+// chance that the word finally accepted is wrong, at p = 10^-exponent.
+std::string AcceptedWrong(int code, int exponent);
+// Each code's least multiplicity of an undetectable error, with an example.
+std::string SmallestUndetected();
+// Every code word of every code, as the filled worksheet of experiment 1.
+std::string Worksheets();
 
 // ---- the keyboard and the screen reader (HelpKeyboard.cpp) ----
 // The names Tab reaches in a pair, in its order.

@@ -13,14 +13,9 @@ namespace manual {
 
 namespace {
 
-// The symbols as the manual writes them: the bench's names, except for a code without
-// information symbols, whose symbols are named by their positions c1, c2, ..
-std::vector<std::string> WrittenSymbols(int code) {
-    if (CodeParams(code).k != 0) return SymbolNames(code);
-    std::vector<std::string> names;
-    for (int i = 1; i <= CodeLength(code); ++i) names.push_back("c" + std::to_string(i));
-    return names;
-}
+// The symbols as the manual writes them: the bench's names, which its worksheets print too,
+// so a student meets one naming on the panel and in the manual.
+std::vector<std::string> WrittenSymbols(int code) { return SymbolNames(code); }
 
 int SymbolValue(int code, uint8_t word, const std::string& name) {
     const std::vector<std::string> names = SymbolNames(code);
@@ -292,18 +287,29 @@ std::string Capabilities() {
         TableStart("Сколько ошибок коды стенда обнаруживают и исправляют наверняка") + "<tr>" +
         ColumnHeader("Код") + ColumnHeader("<i>n</i>") + ColumnHeader("<i>r</i>") +
         ColumnHeader("<i>d</i>") +
-        ColumnHeader("Обнаруживает все ошибки кратности до <i>d</i> − 1") +
-        ColumnHeader("Может исправлять все ошибки кратности до &#8970;(<i>d</i> − 1)/2&#8971;") +
+        ColumnHeader("Может обнаруживать все ошибки кратности до <i>d</i> − 1") +
         ColumnHeader(
-            "Граница Хэмминга при <i>t</i> = 1: 2<sup><i>r</i></sup> &#8805; 1 + <i>n</i>?") +
+            "<i>или</i> исправлять все ошибки кратности до "
+            "&#8970;(<i>d</i> − 1)/2&#8971;") +
+        ColumnHeader(
+            "Граница Хэмминга при <i>t</i> = 1: 2<sup><i>r</i></sup> &#8805; 1 + <i>n</i> "
+            "(у неразделимого кода <i>N</i>·(1 + <i>n</i>) &#8804; "
+            "2<sup><i>n</i></sup>)?") +
         "</tr>\n";
     for (int code = ctParity; code <= ctHammingSystematic; ++code) {
         const TCodeParams p = CodeParams(code);
         const int correct = (p.d - 1) / 2;
-        std::string bound = "—";
-        if (p.k != 0)
+        std::string bound;
+        if (p.k != 0) {
             bound = std::to_string(1 << p.r) + (1 << p.r >= p.n + 1 ? " &#8805; " : " &lt; ") +
                     std::to_string(1 + p.n) + (1 << p.r >= p.n + 1 ? ": да" : ": нет");
+        } else {
+            // Without check symbols: N words, each with its n single errors, must fit in 2^n.
+            const bool fits = p.N * (1 + p.n) <= p.N0;
+            bound = std::to_string(p.N) + "·" + std::to_string(1 + p.n) + " = " +
+                    std::to_string(p.N * (1 + p.n)) + (fits ? " &#8804; " : " &gt; ") +
+                    std::to_string(p.N0) + (fits ? ": да" : ": нет, одиночные не исправить");
+        }
         html += "<tr>" + CodeHeader(code) + Cell(std::to_string(p.n)) +
                 Cell(p.k != 0 ? std::to_string(p.r) : "—") + Cell(std::to_string(p.d)) +
                 Cell(std::to_string(p.d - 1)) +

@@ -270,18 +270,33 @@ TEST_P(TypesetTest, KeepsFormulasAndDashesOnTheirLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TypesetTest,
-    testing::Values(TTypesetCase{"Relation", "<body><i>n</i> = 7, p ≈ 0,1</body>",
-                                 "<body><i>n</i>&nbsp;=&nbsp;7, p&nbsp;≈&nbsp;0,1</body>"},
-                    TTypesetCase{"DashAndOperators", "<body>a — b, a &#8853; b − 1</body>",
-                                 "<body>a&nbsp;— b, a&nbsp;&#8853; b&nbsp;− 1</body>"},
-                    TTypesetCase{"HeadAndTagsStay",
-                                 "<title>a — b</title><body><img alt=\"a = b\"></body>",
-                                 "<title>a — b</title><body><img alt=\"a = b\"></body>"},
-                    TTypesetCase{"DisplayAndCommentsStay",
-                                 "<body><table class=\"display\"><tr><td>x = y</td></tr></table>"
-                                 "<!-- a = b --></body>",
-                                 "<body><table class=\"display\"><tr><td>x = y</td></tr></table>"
-                                 "<!-- a = b --></body>"}),
+    testing::Values(
+        TTypesetCase{"Relation", "<body><i>n</i> = 7, p ≈ 0,1</body>",
+                     "<body><i>n</i>&nbsp;=&nbsp;7, p&nbsp;≈&nbsp;0,1</body>"},
+        TTypesetCase{"DashAndOperators", "<body>a — b, a &#8853; b − 1</body>",
+                     "<body>a&nbsp;— b, a&nbsp;<span role=\"img\" aria-label=\"плюс "
+                     "по модулю 2\">&#8853;</span> b&nbsp;− 1</body>"},
+        TTypesetCase{"SignsSpokenAlike", "<body>¬a ⊕ &#172;b</body>",
+                     "<body><span role=\"img\" aria-label=\"инверсия\">&#172;</span>a&nbsp;"
+                     "<span role=\"img\" aria-label=\"плюс по модулю 2\">&#8853;</span> "
+                     "<span role=\"img\" aria-label=\"инверсия\">&#172;</span>b</body>"},
+        TTypesetCase{"DashEndingALine", "<body>a —\nb, <i>c</i> —\nd</body>",
+                     "<body>a&nbsp;—\nb, <i>c</i>&nbsp;—\nd</body>"},
+        TTypesetCase{"HeaderRowsHeadTheTable",
+                     "<body><table><caption>c</caption>\n<tr><th scope=\"col\">a</th>"
+                     "</tr>\n<tr><th scope=\"row\">1</th><td>2</td></tr></table>"
+                     "<table><thead><tr><th>x</th></tr></thead></table></body>",
+                     "<body><table><caption>c</caption>\n<thead><tr><th "
+                     "scope=\"col\">a</th></tr></thead>\n<tr><th scope=\"row\">1</th>"
+                     "<td>2</td></tr></table><table><thead><tr><th>x</th></tr></thead>"
+                     "</table></body>"},
+        TTypesetCase{"HeadAndTagsStay", "<title>a — b</title><body><img alt=\"a = b\"></body>",
+                     "<title>a — b</title><body><img alt=\"a = b\"></body>"},
+        TTypesetCase{"DisplayAndCommentsStay",
+                     "<body><table class=\"display\"><tr><td>x = y</td></tr></table>"
+                     "<!-- a = b --></body>",
+                     "<body><table class=\"display\"><tr><td>x = y</td></tr></table>"
+                     "<!-- a = b --></body>"}),
     [](const testing::TestParamInfo<TTypesetCase>& info) { return info.param.name; });
 
 TEST(Windows1251Test, RecodesCyrillicAndReferencesTheRest) {

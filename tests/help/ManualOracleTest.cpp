@@ -240,11 +240,15 @@ TEST_P(ManualOracleTest, MatricesAndSingleErrorSyndromes) {
         }
 }
 
-TEST_P(ManualOracleTest, ErrorTablesAndProbabilities) {
-    const int code = GetParam();
-    const TOracleCode& oracle = Code(code);
+// Every error on every word as the oracle's lamps show it, counted by weight: per vector where
+// the outcome never depends on the word, else per pair (word, vector).
+struct TOracleErrors {
+    bool dependsOnWord = false;
+    std::vector<TWeightCounts> rows;  // weights 1..n
+};
+
+TOracleErrors CountOnOracle(int code, const TOracleCode& oracle) {
     const bool hamming = IsHammingCode(code);
-    // Outcome of every error on every word, as the oracle's lamps show it.
     std::map<std::string, std::vector<TOutcome>> outcomes;  // error -> outcome per word
     for (const std::string& entered : oracle.entered) {
         TSyndromeRun run(code, oracle, entered);
@@ -263,15 +267,16 @@ TEST_P(ManualOracleTest, ErrorTablesAndProbabilities) {
             outcomes[error].push_back(outcome);
         }
     }
-    bool dependsOnWord = false;
+    TOracleErrors counted;
     for (const auto& [error, list] : outcomes)
-        dependsOnWord = dependsOnWord || std::adjacent_find(list.begin(), list.end(),
-                                                            std::not_equal_to<>()) != list.end();
-
-    std::vector<TWeightCounts> rows(std::size_t(oracle.n));
+        counted.dependsOnWord =
+            counted.dependsOnWord ||
+            std::adjacent_find(list.begin(), list.end(), std::not_equal_to<>()) != list.end();
+    counted.rows.resize(std::size_t(oracle.n));
     for (const auto& [error, list] : outcomes) {
-        TWeightCounts& row = rows[std::size_t(Ones(error) - 1)];
-        for (std::size_t w = 0; w < (dependsOnWord ? list.size() : 1); ++w) {
+        TWeightCounts& row = counted.rows[std::size_t(Ones(error) - 1)];
+        row.weight = Ones(error);
+        for (std::size_t w = 0; w < (counted.dependsOnWord ? list.size() : 1); ++w) {
             ++row.cases;
             row.undetected += list[w] == TOutcome::Undetected;
             row.detected += list[w] != TOutcome::Undetected;
@@ -279,6 +284,16 @@ TEST_P(ManualOracleTest, ErrorTablesAndProbabilities) {
             row.wronglyCorrected += list[w] == TOutcome::WronglyCorrected;
         }
     }
+    return counted;
+}
+
+TEST_P(ManualOracleTest, ErrorTablesAndProbabilities) {
+    const int code = GetParam();
+    const TOracleCode& oracle = Code(code);
+    const bool hamming = IsHammingCode(code);
+    const TOracleErrors counted = CountOnOracle(code, oracle);
+    const bool dependsOnWord = counted.dependsOnWord;
+    const std::vector<TWeightCounts>& rows = counted.rows;
     const TErrorTable table = CountErrors(code);
     EXPECT_EQ(table.overWords, dependsOnWord);
     ASSERT_EQ(table.rows.size(), rows.size());
@@ -320,6 +335,58 @@ TEST_P(ManualOracleTest, ErrorTablesAndProbabilities) {
             EXPECT_TRUE(found) << "error " << error;
         }
     }
+}
+
+// What the pages say each code detects, and the booklet's smallest undetectable error, are the
+// oracle's counts put into words.
+TEST_P(ManualOracleTest, DetectionWording) {
+    const int code = GetParam();
+    const TOracleErrors counted = CountOnOracle(code, Code(code));
+    const auto list = [](const std::vector<int>& weights) {
+        std::string text;
+        for (std::size_t i = 0; i < weights.size(); ++i)
+            text += (i == 0                    ? ""
+                     : i + 1 == weights.size() ? " и "
+                                               : ", ") +
+                    std::to_string(weights[i]);
+        return weights.empty() ? std::string("нет") : text;
+    };
+    std::vector<int> always, never;
+    int smallest = 0;
+    for (const TWeightCounts& row : counted.rows) {
+        if (row.undetected == 0) always.push_back(row.weight);
+        if (row.undetected == row.cases) never.push_back(row.weight);
+        if (row.undetected > 0 && smallest == 0) smallest = row.weight;
+    }
+    const std::string c = std::to_string(code);
+    EXPECT_EQ(Directive("always-detected " + c), list(always));
+    EXPECT_EQ(Directive("never-detected " + c), list(never));
+
+    // A row's cells after the code's name, their text without tags.
+    const auto cells = [&](const std::string& table) {
+        std::vector<std::string> texts;
+        const std::size_t row = table.find(CodeTypeName(code));
+        const std::size_t end = table.find("</tr>", row);
+        for (std::size_t at = table.find("<td", row); at < end; at = table.find("<td", at + 1)) {
+            const std::string cell = table.substr(
+                table.find('>', at) + 1, table.find("</td>", at) - table.find('>', at) - 1);
+            texts.push_back(std::regex_replace(cell, std::regex("<[^>]*>"), ""));
+        }
+        return texts;
+    };
+    const std::vector<std::string> smallestRow = cells(Directive("smallest-undetected"));
+    ASSERT_FALSE(smallestRow.empty());
+    EXPECT_EQ(smallestRow[0], std::to_string(smallest));
+
+    // Capabilities by the distance alone: detection up to d − 1, or correction up to (d − 1)/2.
+    int d = 8;
+    for (const std::string& a : Code(code).words)
+        for (const std::string& b : Code(code).words)
+            if (a != b) d = std::min(d, Ones(Xor(a, b)));
+    const std::vector<std::string> capabilities = cells(Directive("capabilities"));
+    ASSERT_EQ(capabilities.size(), 6u);
+    EXPECT_EQ(capabilities[3], std::to_string(d - 1));
+    EXPECT_EQ(capabilities[4], d < 3 ? "не исправляет" : std::to_string((d - 1) / 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllCodes, ManualOracleTest, testing::Range(1, 8),

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, checks its control fields and contents, and has lintian
-# check it as a distribution would: any error or warning fails.
+# Builds the Debian packages with CPack: trevalon for the students and, with the manual,
+# trevalon-teacher with the answers. Checks their control fields and contents, that the answers
+# are in the teacher's package only, and has lintian check both as a distribution would: any
+# error or warning fails.
 #   deb_test.sh BUILD_DIR APP_ID BUILT_CHM|none [WEB_PAGE]
 set -uo pipefail
 build=$1 id=$2 chm=$3 page=${4:-}
@@ -10,8 +12,9 @@ status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
 
 (cd "$build" && cpack -G DEB -B "$tmp" >"$tmp/cpack.log" 2>&1) || { cat "$tmp/cpack.log" >&2; exit 1; }
-deb=$(ls "$tmp"/*.deb 2>/dev/null | head -1)
+deb=$(ls "$tmp"/trevalon_*.deb 2>/dev/null | head -1)
 [[ -n $deb ]] || { echo "FAIL: no package built" >&2; exit 1; }
+teacher=$(ls "$tmp"/trevalon-teacher_*.deb 2>/dev/null | head -1)
 
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == trevalon ]] || fail "package name $(field Package)"
@@ -28,8 +31,7 @@ paths=(./usr/lib/trevalon/Trevalon
        ./usr/share/man/man1/trevalon.1.gz ./usr/share/man/ru/man1/trevalon.1.gz
        ./usr/share/doc/trevalon/copyright ./usr/share/doc/trevalon/changelog.gz)
 if [[ $chm != none ]]; then
-    paths+=(./usr/lib/trevalon/Trevalon.chm ./usr/lib/trevalon/Trevalon-teacher.html
-            ./usr/share/help/ru/trevalon/index.html)
+    paths+=(./usr/lib/trevalon/Trevalon.chm ./usr/share/help/ru/trevalon/index.html)
     [[ $(field Recommends) == *xchm* ]] || fail "does not recommend xchm"
 fi
 dpkg-deb -c "$deb" >"$tmp/contents"
@@ -41,6 +43,24 @@ if [[ -n $page ]]; then
     size=$(stat -c %s "$page")
     grep -Eq " $size [0-9-]+ [0-9:]+ ./usr/lib/trevalon/Trevalon.html\$" "$tmp/contents" ||
         fail "package lacks the web page ./usr/lib/trevalon/Trevalon.html of $size bytes"
+fi
+# The answers stay out of the students' package, and no page of it names them.
+! grep -qi trevalon-teacher "$tmp/contents" || fail "the students' package holds the teacher's booklet"
+mkdir "$tmp/students"
+dpkg-deb -x "$deb" "$tmp/students"
+! grep -rqi trevalon-teacher "$tmp/students" ||
+    fail "the students' package names the teacher's booklet"
+if [[ $chm != none ]]; then
+    if [[ -z $teacher ]]; then
+        fail "no teacher's package built"
+    else
+        [[ $(dpkg-deb -f "$teacher" Architecture) == all ]] || fail "the teacher's package is not for all"
+        dpkg-deb -c "$teacher" >"$tmp/teacher-contents"
+        for path in ./usr/share/doc/trevalon-teacher/Trevalon-teacher.html \
+                    ./usr/share/doc/trevalon-teacher/copyright ./usr/share/doc/trevalon-teacher/changelog.gz; do
+            grep -q " $path\$" "$tmp/teacher-contents" || fail "the teacher's package lacks $path"
+        done
+    fi
 fi
 grep -q ' ./usr/bin/trevalon -> ../lib/trevalon/Trevalon$' "$tmp/contents" ||
     fail "package lacks the link /usr/bin/trevalon"
@@ -70,6 +90,8 @@ sys.exit(bool(missing))
 PYTHON
 
 # lintian warns that it runs as root; that line is no finding.
-lintian --fail-on error,warning --info "$deb" 2>&1 | grep -v 'running with root privileges' >&2
-[[ ${PIPESTATUS[0]} == 0 ]] || fail "lintian finds errors or warnings"
+for package in "$deb" $teacher; do
+    lintian --fail-on error,warning --info "$package" 2>&1 | grep -v 'running with root privileges' >&2
+    [[ ${PIPESTATUS[0]} == 0 ]] || fail "lintian finds errors or warnings in $(basename "$package")"
+done
 exit $status

@@ -2,10 +2,10 @@
 # Checks what `cmake --install` put under a prefix: the program with its manual and the manual's
 # web pages beside its real file, the command in bin/, the desktop entry, the metainfo, the icon
 # in every size, the manual pages and the package's documentation.
-#   layout_test.sh PREFIX APP_ID BUILT_CHM|none SIZE...
+#   layout_test.sh BUILD_DIR PREFIX APP_ID BUILT_CHM|none SIZE...
 set -uo pipefail
-prefix=$1 id=$2 chm=$3
-shift 3
+build=$1 prefix=$2 id=$3 chm=$4
+shift 4
 status=0
 fail() { echo "FAIL: $*" >&2; status=1; }
 
@@ -15,8 +15,19 @@ if [[ $chm == none ]]; then
     [[ ! -e $prefix/lib/trevalon/Trevalon.chm ]] || fail "a build without the manual installed one"
 else
     cmp -s "$chm" "$prefix/lib/trevalon/Trevalon.chm" || fail "the manual is not beside the program"
-    cmp -s "$(dirname "$chm")/Trevalon-teacher.html" "$prefix/lib/trevalon/Trevalon-teacher.html" ||
-        fail "the teacher's booklet is not beside the manual"
+    # The answers are the teacher's component: a plain install leaves them out and names them
+    # nowhere; that component alone installs them.
+    ! grep -rqi trevalon-teacher "$prefix" ||
+        fail "the students' install holds or names the teacher's booklet"
+    teacher=$(mktemp -d)
+    cmake --install "$build" --component teacher --prefix "$teacher" >/dev/null
+    cmp -s "$(dirname "$chm")/Trevalon-teacher.html" \
+        "$teacher/share/doc/trevalon-teacher/Trevalon-teacher.html" ||
+        fail "the teacher's component does not install the booklet"
+    installed=$(cd "$teacher" && find . -type f | sort | tr '\n' ' ')
+    [[ $installed == "./share/doc/trevalon-teacher/Trevalon-teacher.html ./share/doc/trevalon-teacher/changelog.gz ./share/doc/trevalon-teacher/copyright " ]] ||
+        fail "the teacher's component installs $installed"
+    rm -rf "$teacher"
     [[ -s $prefix/lib/trevalon/Trevalon-help/index.html ]] || fail "the manual's pages are not beside it"
 fi
 
