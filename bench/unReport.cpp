@@ -23,10 +23,9 @@ TItemForm Table(std::string_view id, std::string_view caption, std::vector<TColu
     return {id, caption, F, std::move(columns), rowsFrom, rows};
 }
 
-TSectionForm Conclusion(std::string_view question) {
-    return {
-        "Вывод",
-        {Field("conclusion", question, F), Field("answers", "Ответы на контрольные вопросы", F)}};
+TItemForm Answers() {
+    return Table("answers", "Ответы на контрольные вопросы", {{"answer", "Ответ", F}}, TRows::Fixed,
+                 5);
 }
 
 std::vector<TExperimentForm> MakeForms() {
@@ -40,11 +39,12 @@ std::vector<TExperimentForm> MakeForms() {
                   {{"row", "Строка G", T}}, TRows::Generator)}},
           {"Кодовые слова",
            {Table("words", "Рабочий лист: кодовые слова, показанные стендом",
-                  {{"entered", "Первичный код", O},
+                  {{"message", "Сообщение", F},
+                   {"entered", "Первичный код", O},
                    {"code", "Кодовое слово (стенд)", O},
                    {"weight", "Вес слова", T}},
                   TRows::Fixed, 16),
-            Table("hand", "Расчёт вручную для первичных кодов варианта",
+            Table("hand", "Расчёт вручную для слов варианта",
                   {{"entered", "Первичный код", G},
                    {"check", "Проверочные символы: расчёт", T},
                    {"code", "Кодовое слово", T},
@@ -53,32 +53,29 @@ std::vector<TExperimentForm> MakeForms() {
           {"Параметры кода",
            {Field("k", "k", T), Field("r", "r", T), Field("n", "n", T), Field("N", "N", T),
             Field("N0", "N₀", T), Field("q", "q", T), Field("u", "u", T), Field("d", "d", T)}},
-          Conclusion("Как меняется кодовое слово, когда меняется один символ первичного кода")}},
+          {"Вывод",
+           {Field("conclusion",
+                  "Как меняется кодовое слово, когда меняется один символ первичного кода", F)}},
+          {"Ответы на контрольные вопросы", {Answers()}}}},
         {2,
          "Измерить хэммингово расстояние между кодовыми словами, найти кодовое расстояние кода и "
-         "определить по нему, ошибки какой кратности код обнаруживает и исправляет.",
+         "определить по нему, ошибки какой кратности код может обнаруживать и какой — исправлять.",
          {{"Пары слов",
-           {Table("pairs", "Пары I, J: кодовые слова, сумма и расстояние",
+           {Table("pairs", "Пары I, J: кодовые слова, сумма и расстояние (первые — пары варианта)",
                   {{"I", "I", O},
                    {"J", "J", O},
                    {"codeI", "Кодовое слово I", O},
                    {"codeJ", "Кодовое слово J", O},
                    {"sum", "Сумма по модулю 2", O},
                    {"distance", "Расстояние", O}},
-                  TRows::Fixed, 18),
-            Table("tasks", "Расчёт вручную для пар варианта",
-                  {{"I", "I", G},
-                   {"J", "J", G},
-                   {"codeI", "Кодовое слово I", T},
-                   {"codeJ", "Кодовое слово J", T},
-                   {"sum", "Сумма по модулю 2", T},
-                   {"distance", "Расстояние", T}},
-                  TRows::VariantWords)}},
+                  TRows::Fixed, 18)}},
           {"Результат",
            {Field("d", "Кодовое расстояние d", T), Field("dPair", "Достигается на паре", F),
-            Field("detects", "Код обнаруживает все ошибки кратности до", T),
-            Field("corrects", "Код исправляет все ошибки кратности до", T)}},
-          Conclusion("Вывод")}},
+            Field("proof", "Как доказано, что меньшего расстояния нет", F),
+            Field("detects", "Код может обнаруживать все ошибки кратности до", T),
+            Field("corrects", "или исправлять все ошибки кратности до", T)}},
+          {"Вывод", {Field("conclusion", "Вывод", F)}},
+          {"Ответы на контрольные вопросы", {Answers()}}}},
         {3,
          "Изучить, как код обнаруживает (а коды Хэмминга — исправляют) ошибки, по синдрому "
          "искажённого слова.",
@@ -86,20 +83,36 @@ std::vector<TExperimentForm> MakeForms() {
            {Field("rule", "Правило вычисления синдрома", F),
             Table("H", "Проверочная матрица H: строка на символ синдрома", {{"row", "Строка H", T}},
                   TRows::Check)}},
-          {"Ошибки",
-           {Field("sent", "Переданное кодовое слово", O),
-            Table("errors", "Векторы ошибки и что показал стенд",
-                  {{"error", "Вектор ошибки", O},
+          {"Одиночные ошибки",
+           {Table("sent", "Переданные кодовые слова",
+                  {{"entered", "Первичный код", G}, {"code", "Переданное кодовое слово", O}},
+                  TRows::VariantSent),
+            Table("singles", "Одиночные ошибки на переданном слове 1",
+                  {{"position", "Позиция", G},
+                   {"error", "Вектор ошибки", G},
+                   {"distorted", "Искажённое слово", O},
+                   {"syndrome", "Синдром", O},
+                   {"corrected", "Исправленное вручную слово (коды 3, 6, 7)", T},
+                   {"verdict", "Вывод стенда (коды Хэмминга)", O}},
+                  TRows::Symbols)}},
+          {"Ошибки варианта",
+           {Table("errors", "Векторы ошибки варианта на каждом переданном слове",
+                  {{"sent", "Переданное слово (1 или 2)", G},
+                   {"error", "Вектор ошибки", G},
                    {"weight", "Кратность", T},
                    {"distorted", "Искажённое слово", O},
                    {"syndrome", "Синдром", O},
                    {"detected", "Обнаружена?", O},
                    {"position", "Указанная позиция (коды Хэмминга)", O},
-                   {"verdict", "Вывод стенда", O},
-                   {"corrected", "Исправлено вручную", T}},
-                  TRows::Fixed, 12)}},
+                   {"verdict", "Вывод стенда", O}},
+                  TRows::VariantErrors),
+            Field("undetected", "Необнаруживаемая ошибка наименьшей кратности: вектор", T),
+            Field("undetectedWeight", "её кратность", T),
+            Field("why", "Почему проверка её не замечает", F)}},
           {"Вероятность необнаруженной ошибки",
-           {Field("pUndetected", "Pн.о. при p = 10⁻²", F),
+           {Field("pUndetected", "Pн.о. кода при p = 10⁻²", F),
+            Field("pUncoded", "Вероятность, что без кодирования первичный код придёт искажённым",
+                  F),
             Field("ratio", "Во сколько раз код уменьшает вероятность незамеченной ошибки", F)}},
           {"Сводная таблица",
            {Table("summary", "Сводная таблица кодов",
@@ -111,7 +124,8 @@ std::vector<TExperimentForm> MakeForms() {
                    {"detects", "Обнаруживает все ошибки кратности до", T},
                    {"corrects", "Исправляет на стенде все ошибки кратности до", T}},
                   TRows::Codes)}},
-          Conclusion("Вывод")}},
+          {"Вывод", {Field("conclusion", "Вывод", F)}},
+          {"Ответы на контрольные вопросы", {Answers()}}}},
     };
 }
 
@@ -340,12 +354,8 @@ const std::vector<TExperimentForm>& ReportForms() {
 }
 
 TReportTasks TasksOfVariant(int variant) {
-    const TVariant v = Variant(variant);
-    return {variant, v.code1, v.code2, v.code3, v.words1, v.pairs2, v.word3, v.errors3};
-}
-
-int CodeOf(const TReportTasks& tasks, int experiment) {
-    return experiment == 1 ? tasks.code1 : experiment == 2 ? tasks.code2 : tasks.code3;
+    const TVariant v = Variants(kVariantCount)[std::size_t(variant - 1)];
+    return {variant, v.code, v.words1, v.pairs2, v.sent3, v.errors3};
 }
 
 std::string FieldId(int experiment, std::string_view field) {
@@ -357,13 +367,19 @@ std::string CellId(int experiment, std::string_view table, int row, std::string_
            std::string(column);
 }
 
-int RowCount(const TReportTasks& tasks, int experiment, const TItemForm& table) {
-    const int code = CodeOf(tasks, experiment);
+int RowCount(const TReportTasks& tasks, int, const TItemForm& table) {
+    const int code = tasks.code;
     switch (table.rowsFrom) {
         case TRows::Fixed:
             return table.rows;
         case TRows::VariantWords:
-            return experiment == 1 ? int(tasks.words1.size()) : int(tasks.pairs2.size());
+            return int(tasks.words1.size());
+        case TRows::VariantSent:
+            return int(tasks.sent3.size());
+        case TRows::VariantErrors:
+            return int(tasks.sent3.size() * tasks.errors3.size());
+        case TRows::Symbols:
+            return CodeLength(code);
         case TRows::Generator:
             return int(GeneratorRows(code).size());
         case TRows::Check:
@@ -419,56 +435,78 @@ TReport NewReport(int variant) {
 std::map<std::string, std::string> FilledCells(const TReportTasks& t,
                                                const std::vector<TObservation>& observations) {
     std::map<std::string, std::string> cells;
-    const int w1 = EnteredWidth(t.code1), w2 = EnteredWidth(t.code2), w3 = EnteredWidth(t.code3);
+    const int w = EnteredWidth(t.code), n = CodeLength(t.code);
     for (std::size_t i = 0; i < t.words1.size(); ++i)
-        Put(cells, CellId(1, "hand", int(i) + 1, "entered"), Word(t.words1[i], w1));
-    for (std::size_t i = 0; i < t.pairs2.size(); ++i) {
-        Put(cells, CellId(2, "tasks", int(i) + 1, "I"), Word(t.pairs2[i].first, w2));
-        Put(cells, CellId(2, "tasks", int(i) + 1, "J"), Word(t.pairs2[i].second, w2));
+        Put(cells, CellId(1, "hand", int(i) + 1, "entered"), Word(t.words1[i], w));
+    for (std::size_t i = 0; i < t.sent3.size(); ++i)
+        Put(cells, CellId(3, "sent", int(i) + 1, "entered"), Word(t.sent3[i], w));
+    for (int p = 1; p <= n; ++p) {
+        Put(cells, CellId(3, "singles", p, "position"), Text(p));
+        Put(cells, CellId(3, "singles", p, "error"), Word(Unit(n, p), n));
     }
+    for (std::size_t s = 0; s < t.sent3.size(); ++s)
+        for (std::size_t e = 0; e < t.errors3.size(); ++e) {
+            const int row = int(s * t.errors3.size() + e) + 1;
+            Put(cells, CellId(3, "errors", row, "sent"), Text(int(s) + 1));
+            Put(cells, CellId(3, "errors", row, "error"), Word(t.errors3[e], n));
+        }
     for (int code = ctParity; code <= ctHammingSystematic; ++code)
         Put(cells, CellId(3, "summary", code, "code"), Text(code) + ". " + CodeTypeName(code));
 
-    // Each table takes a row per different thing seen, in the order first seen, while it has
-    // rows left.
-    std::set<std::string> words1, pairs2, errors3;
-    const std::string sent3 = Word(t.word3, w3);
+    // The worksheet and the pairs take a row per different thing seen, in the order first seen,
+    // while they have rows left; the variant's own pairs come first, in their own rows.
+    std::set<std::string> words1, pairs2;
+    int nextPair = int(t.pairs2.size()) + 1;
     for (const TObservation& o : observations) {
+        if (o.codeType != t.code) continue;
         const auto value = [&o](std::string_view label) { return DisplayValue(o.display, label); };
-        if (o.mode == mdCorrectiveCode && o.codeType == t.code1) {
+        if (o.mode == mdCorrectiveCode) {
             const std::string code = value("Корр. код");
             if (code.empty() || words1.size() >= 16 || !words1.insert(o.entered).second) continue;
             const int row = int(words1.size());
             Put(cells, CellId(1, "words", row, "entered"), o.entered);
             Put(cells, CellId(1, "words", row, "code"), code);
-        } else if (o.mode == mdHammingDistance && o.codeType == t.code2) {
+        } else if (o.mode == mdHammingDistance) {
             const std::string distance = Bracketed(value("Хэм. расст."));
-            if (distance.empty() || pairs2.size() >= 18 ||
-                !pairs2.insert(o.entered + "|" + o.second).second)
-                continue;
-            const int row = int(pairs2.size());
+            if (distance.empty() || !pairs2.insert(o.entered + "|" + o.second).second) continue;
+            int row = 0;
+            for (std::size_t i = 0; i < t.pairs2.size(); ++i)
+                if (o.entered == Word(t.pairs2[i].first, w) &&
+                    o.second == Word(t.pairs2[i].second, w))
+                    row = int(i) + 1;
+            if (row == 0) {
+                if (nextPair > 18) continue;
+                row = nextPair++;
+            }
             Put(cells, CellId(2, "pairs", row, "I"), o.entered);
             Put(cells, CellId(2, "pairs", row, "J"), o.second);
             Put(cells, CellId(2, "pairs", row, "codeI"), value("Корр. код I"));
             Put(cells, CellId(2, "pairs", row, "codeJ"), value("Корр. код J"));
             Put(cells, CellId(2, "pairs", row, "sum"), value("Сум. код IJ"));
             Put(cells, CellId(2, "pairs", row, "distance"), distance);
-        } else if (o.mode == mdErrorSyndrome && o.codeType == t.code3 && o.entered == sent3) {
+        } else if (o.mode == mdErrorSyndrome) {
             const std::string code = value("Корр. код");
-            if (code.empty()) continue;
-            Put(cells, FieldId(3, "sent"), code);
-            const std::string error = value("Вектор ош.");
-            if (Bits(error).value_or(0) == 0 || errors3.size() >= 12 ||
-                !errors3.insert(error).second)
-                continue;
-            const int row = int(errors3.size());
-            Put(cells, CellId(3, "errors", row, "error"), error);
-            Put(cells, CellId(3, "errors", row, "distorted"), value("Искаж. код"));
-            Put(cells, CellId(3, "errors", row, "syndrome"), value("Синдр. ош."));
-            Put(cells, CellId(3, "errors", row, "detected"), value("Обнар. ош."));
-            if (IsHammingCode(o.codeType)) {
-                Put(cells, CellId(3, "errors", row, "position"), Bracketed(value("Иск. симв.")));
-                Put(cells, CellId(3, "errors", row, "verdict"), o.display.back());
+            const auto error = Bits(value("Вектор ош."));
+            if (code.empty() || !error) continue;
+            for (std::size_t s = 0; s < t.sent3.size(); ++s) {
+                if (o.entered != Word(t.sent3[s], w)) continue;
+                Put(cells, CellId(3, "sent", int(s) + 1, "code"), code);
+                const auto fill = [&](const std::string& table, int row, bool detail) {
+                    Put(cells, CellId(3, table, row, "distorted"), value("Искаж. код"));
+                    Put(cells, CellId(3, table, row, "syndrome"), value("Синдр. ош."));
+                    if (IsHammingCode(t.code))
+                        Put(cells, CellId(3, table, row, "verdict"), o.display.back());
+                    if (!detail) return;
+                    Put(cells, CellId(3, table, row, "detected"), value("Обнар. ош."));
+                    if (IsHammingCode(t.code))
+                        Put(cells, CellId(3, table, row, "position"),
+                            Bracketed(value("Иск. симв.")));
+                };
+                for (int p = 1; p <= n; ++p)
+                    if (s == 0 && *error == Unit(n, p)) fill("singles", p, false);
+                for (std::size_t e = 0; e < t.errors3.size(); ++e)
+                    if (*error == t.errors3[e])
+                        fill("errors", int(s * t.errors3.size() + e) + 1, true);
             }
         }
     }
@@ -499,22 +537,35 @@ bool IsRightValue(const TReport& report, const std::string& id, const std::strin
     const TReportTasks& t = report.tasks;
     const auto name = ParseId(id);
     if (!name || KindOf(t, id) != TCellKind::Typed || value.empty()) return false;
-    const int code = CodeOf(t, name->experiment);
+    const int code = t.code;
     const int n = CodeLength(code);
     const std::size_t index = std::size_t(name->row - 1);
-    const auto observed = [&](std::string_view column) {
+    const auto cell = [&](std::string_view column) {
         return Bits(Get(report.cells, CellId(name->experiment, name->item, name->row, column)));
     };
 
     if (name->row == 0) {
-        if (name->experiment == 2 && name->item == "corrects")
-            return SameText(value, Text((ParamsOf(code).d - 1) / 2));
+        if (name->item == "corrects") return SameText(value, Text((ParamsOf(code).d - 1) / 2));
+        if (name->item == "undetected" || name->item == "undetectedWeight") {
+            // Any error of the least weight that the check misses on the first word sent.
+            const uint8_t sent = CodeWordOf(code, t.sent3.empty() ? 0 : t.sent3[0]);
+            int least = n + 1;
+            for (unsigned e = 1; e < (1u << n); ++e)
+                if (Syndrome(code, uint8_t(sent ^ e)) == 0)
+                    least = std::min(least, CountOnes(uint8_t(e)));
+            if (name->item == "undetectedWeight")
+                return least <= n ? SameText(value, Text(least)) : SameText(value, "—");
+            if (least > n) return SameText(value, "—");
+            const auto e = Bits(Normal(value));
+            return e && Normal(value).size() == std::size_t(n) && CountOnes(*e) == least &&
+                   Syndrome(code, uint8_t(sent ^ *e)) == 0;
+        }
         return RightParam(code, name->item, value);
     }
     if (name->item == "G") return SameText(value, GeneratorRows(code)[index]);
     if (name->item == "H") return SameText(value, CheckRows(code)[index]);
     if (name->item == "words") {
-        const auto word = observed("code");
+        const auto word = cell("code");
         return word && SameText(value, Text(CountOnes(*word)));
     }
     if (name->item == "hand") {
@@ -527,22 +578,14 @@ bool IsRightValue(const TReport& report, const std::string& id, const std::strin
                 check += (word & Unit(n, p)) != 0 ? '1' : '0';
         return SameText(value, check.empty() ? "—" : check);
     }
-    if (name->item == "tasks") {
-        const uint8_t a = CodeWordOf(code, t.pairs2[index].first);
-        const uint8_t b = CodeWordOf(code, t.pairs2[index].second);
-        if (name->column == "codeI") return SameText(value, Word(a, n));
-        if (name->column == "codeJ") return SameText(value, Word(b, n));
-        if (name->column == "sum") return SameText(value, Word(uint8_t(a ^ b), n));
-        return SameText(value, Text(CountOnes(uint8_t(a ^ b))));
+    if (name->item == "singles") {
+        // The word a student corrects by hand from the received one; the bench need not have
+        // shown it.
+        const uint8_t sent = CodeWordOf(code, t.sent3.empty() ? 0 : t.sent3[0]);
+        return SameText(value, NearestCodeWord(code, uint8_t(sent ^ Unit(n, name->row))));
     }
-    if (name->item == "errors") {
-        if (name->column == "weight") {
-            const auto error = observed("error");
-            return error && SameText(value, Text(CountOnes(*error)));
-        }
-        const auto distorted = observed("distorted");
-        return distorted && SameText(value, NearestCodeWord(code, *distorted));
-    }
+    if (name->item == "errors")
+        return SameText(value, Text(CountOnes(t.errors3[index % t.errors3.size()])));
     if (name->item == "summary") {
         const int row = name->row;
         if (name->column == "corrects") {
@@ -592,61 +635,53 @@ std::vector<TTask> ReportTasks(const TReport& report) {
                 if (!has(CellId(experiment, item, row, column))) return false;
         return true;
     };
-    const auto inColumn = [&report](int experiment, std::string_view item, int rows,
-                                    std::string_view column, const std::string& value) {
-        for (int row = 1; row <= rows; ++row)
-            if (Get(report.cells, CellId(experiment, item, row, column)) == value) return true;
-        return false;
-    };
+    const int w = EnteredWidth(t.code), n = CodeLength(t.code);
     std::vector<TTask> tasks;
 
-    const int w1 = EnteredWidth(t.code1);
     bool allWords = true;
-    for (uint8_t entered : EnteredWords(t.code1))
-        allWords = allWords && inColumn(1, "words", 16, "entered", Word(entered, w1));
-    tasks.push_back({1, "Рабочий лист: все кодовые слова кода " + Text(t.code1), allWords});
+    for (uint8_t entered : EnteredWords(t.code)) {
+        bool seen = false;
+        for (int row = 1; row <= 16; ++row)
+            seen =
+                seen || Get(report.cells, CellId(1, "words", row, "entered")) == Word(entered, w);
+        allWords = allWords && seen;
+    }
+    tasks.push_back({1, "Рабочий лист: все кодовые слова кода " + Text(t.code), allWords});
     for (std::size_t i = 0; i < t.words1.size(); ++i) {
         const int row = int(i) + 1;
         tasks.push_back(
-            {1, "Расчёт вручную для первичного кода " + Word(t.words1[i], w1),
+            {1, "Расчёт вручную для первичного кода " + Word(t.words1[i], w),
              has(CellId(1, "hand", row, "check")) && has(CellId(1, "hand", row, "code"))});
     }
     bool params = true;
     for (const char* p : {"k", "r", "n", "N", "N0", "q", "u", "d"})
         params = params && has(FieldId(1, p));
     tasks.push_back({1, "Параметры кода", params});
-    if (const int rows = int(GeneratorRows(t.code1).size()); rows > 0)
+    if (const int rows = int(GeneratorRows(t.code).size()); rows > 0)
         tasks.push_back({1, "Порождающая матрица G", all(1, "G", rows, {"row"})});
 
-    const int w2 = EnteredWidth(t.code2);
-    for (std::size_t i = 0; i < t.pairs2.size(); ++i) {
-        const std::string a = Word(t.pairs2[i].first, w2), b = Word(t.pairs2[i].second, w2);
-        bool seen = false;
-        for (int row = 1; row <= 18; ++row) {
-            const std::string I = Get(report.cells, CellId(2, "pairs", row, "I"));
-            const std::string J = Get(report.cells, CellId(2, "pairs", row, "J"));
-            seen = seen || (I == a && J == b) || (I == b && J == a);
-        }
-        tasks.push_back({2, "Пара " + a + " и " + b + " на стенде", seen});
-        tasks.push_back({2, "Расчёт вручную для пары " + a + " и " + b,
-                         all(2, "tasks", int(i) + 1, {"codeI", "codeJ", "sum", "distance"})});
-    }
+    for (std::size_t i = 0; i < t.pairs2.size(); ++i)
+        tasks.push_back({2,
+                         "Пара " + Word(t.pairs2[i].first, w) + " и " +
+                             Word(t.pairs2[i].second, w) + " на стенде",
+                         has(CellId(2, "pairs", int(i) + 1, "distance"))});
     tasks.push_back(
         {2, "Кодовое расстояние и кратности ошибок",
          has(FieldId(2, "d")) && has(FieldId(2, "detects")) && has(FieldId(2, "corrects"))});
 
-    const int n3 = CodeLength(t.code3);
-    tasks.push_back(
-        {3, "Передать слово " + Word(t.word3, EnteredWidth(t.code3)), has(FieldId(3, "sent"))});
-    bool singles = true;
-    for (int p = 1; p <= n3; ++p)
-        singles = singles && inColumn(3, "errors", 12, "error", Word(Unit(n3, p), n3));
-    tasks.push_back({3, "Все одиночные ошибки", singles});
-    for (uint8_t e : t.errors3)
-        tasks.push_back(
-            {3, "Вектор ошибки " + Word(e, n3), inColumn(3, "errors", 12, "error", Word(e, n3))});
-    if (const int rows = int(CheckRows(t.code3).size()); rows > 0)
+    if (const int rows = int(CheckRows(t.code).size()); rows > 0)
         tasks.push_back({3, "Проверочная матрица H", all(3, "H", rows, {"row"})});
+    for (std::size_t i = 0; i < t.sent3.size(); ++i)
+        tasks.push_back({3, "Передать слово " + Word(t.sent3[i], w),
+                         has(CellId(3, "sent", int(i) + 1, "code"))});
+    tasks.push_back({3, "Все одиночные ошибки на слове 1", all(3, "singles", n, {"syndrome"})});
+    for (std::size_t s = 0; s < t.sent3.size(); ++s)
+        for (std::size_t e = 0; e < t.errors3.size(); ++e)
+            tasks.push_back(
+                {3, "Вектор ошибки " + Word(t.errors3[e], n) + " на слове " + Text(int(s) + 1),
+                 has(CellId(3, "errors", int(s * t.errors3.size() + e) + 1, "syndrome"))});
+    tasks.push_back({3, "Необнаруживаемая ошибка наименьшей кратности",
+                     has(FieldId(3, "undetected")) && has(FieldId(3, "undetectedWeight"))});
     tasks.push_back(
         {3, "Сводная таблица",
          all(3, "summary", ctHammingSystematic, {"k", "r", "n", "d", "detects", "corrects"})});

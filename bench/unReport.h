@@ -30,11 +30,14 @@ struct TColumnForm {
 
 // What decides how many rows a table has.
 enum class TRows {
-    Fixed,         // `rows` on paper
-    VariantWords,  // one per word or pair the variant gives
-    Generator,     // one per row of G (k), none for a code without one
-    Check,         // one per row of H (syndrome symbols), none for a code without one
-    Codes,         // one per code on S41
+    Fixed,          // `rows` on paper
+    VariantWords,   // one per word the variant gives to encode by hand
+    VariantSent,    // one per word the variant sends in the syndrome experiment
+    VariantErrors,  // one per error vector of the variant on each word sent
+    Symbols,        // one per symbol of the code word: the single errors
+    Generator,      // one per row of G (k), none for a code without one
+    Check,          // one per row of H (syndrome symbols), none for a code without one
+    Codes,          // one per code on S41
 };
 
 // One field (no columns) or one table of a form.
@@ -64,18 +67,16 @@ const std::vector<TExperimentForm>& ReportForms();
 // The variant's tasks as the report keeps them, so a report reads the same when the variants
 // table changes.
 struct TReportTasks {
-    int variant = 0;  // 1..30
-    int code1 = 0, code2 = 0, code3 = 0;
+    int variant = 0;                                  // 1..30
+    int code = 0;                                     // S41 in all three experiments
     std::vector<uint8_t> words1;                      // entered words to encode by hand
     std::vector<std::pair<uint8_t, uint8_t>> pairs2;  // entered words I and J
-    uint8_t word3 = 0;                                // the entered word sent
+    std::vector<uint8_t> sent3;                       // entered words sent
     std::vector<uint8_t> errors3;                     // error vectors of n symbols
     bool operator==(const TReportTasks&) const = default;
 };
 inline constexpr int kVariantCount = 30;
 TReportTasks TasksOfVariant(int variant);
-// The code on S41 an experiment (1..3) of the tasks uses.
-int CodeOf(const TReportTasks& tasks, int experiment);
 
 // A cell's name: "1.k" for a field, "1.words.3.code" for row 3 (from 1) of a table's column.
 std::string FieldId(int experiment, std::string_view field);
@@ -134,7 +135,7 @@ inline constexpr std::string_view kNotObserved = "не наблюдалось н
 // One of the variant's tasks and whether the report holds it.
 struct TTask {
     int experiment;
-    std::string text;  // "Показать на стенде кодовое слово первичного кода 101"
+    std::string text;  // "Пара 100 и 111 на стенде"
     bool done;
 };
 std::vector<TTask> ReportTasks(const TReport& report);

@@ -77,14 +77,17 @@ const char* MarkName(TMark mark) {
 // ---- writing -------------------------------------------------------------------------------
 
 ordered TasksJson(const TReportTasks& t) {
-    const int w1 = EnteredWidth(t.code1), w2 = EnteredWidth(t.code2), w3 = EnteredWidth(t.code3);
-    ordered words1 = ordered::array(), pairs2 = ordered::array(), errors3 = ordered::array();
-    for (uint8_t w : t.words1) words1.push_back(BitsToText(w, unsigned(w1)));
-    for (const auto& [a, b] : t.pairs2)
-        pairs2.push_back({BitsToText(a, unsigned(w2)), BitsToText(b, unsigned(w2))});
-    for (uint8_t e : t.errors3) errors3.push_back(BitsToText(e, unsigned(CodeLength(t.code3))));
-    return {{"code1", t.code1},  {"code2", t.code2}, {"code3", t.code3},
-            {"words1", words1},  {"pairs2", pairs2}, {"word3", BitsToText(t.word3, unsigned(w3))},
+    const auto w = unsigned(EnteredWidth(t.code)), n = unsigned(CodeLength(t.code));
+    ordered words1 = ordered::array(), pairs2 = ordered::array(), sent3 = ordered::array(),
+            errors3 = ordered::array();
+    for (uint8_t word : t.words1) words1.push_back(BitsToText(word, w));
+    for (const auto& [a, b] : t.pairs2) pairs2.push_back({BitsToText(a, w), BitsToText(b, w)});
+    for (uint8_t word : t.sent3) sent3.push_back(BitsToText(word, w));
+    for (uint8_t e : t.errors3) errors3.push_back(BitsToText(e, n));
+    return {{"code", t.code},
+            {"words1", words1},
+            {"pairs2", pairs2},
+            {"sent3", sent3},
             {"errors3", errors3}};
 }
 
@@ -228,43 +231,37 @@ public:
                Fail(path, "должно состоять из нулей и единиц");
     }
 
+    // A list of words of one width, at most `most` of them.
+    bool Words(const json* j, const std::string& path, int width, std::size_t most,
+               std::vector<uint8_t>& out) {
+        if (!Array(j, path)) return false;
+        if (j->size() > most) return Fail(path, "длиннее, чем бывает в варианте");
+        out.assign(j->size(), 0);
+        for (std::size_t i = 0; i < j->size(); ++i)
+            if (!Word(&(*j)[i], path + "[" + std::to_string(i) + "]", width, out[i])) return false;
+        return true;
+    }
+
     bool Tasks(const json* j, TReportTasks& t) {
         const std::string path = "report.tasks";
-        if (!Object(j, path)) return false;
-        if (!Int(Member(*j, "code1"), path + ".code1", 1, 7, t.code1) ||
-            !Int(Member(*j, "code2"), path + ".code2", 1, 7, t.code2) ||
-            !Int(Member(*j, "code3"), path + ".code3", 1, 7, t.code3))
+        if (!Object(j, path) || !Int(Member(*j, "code"), path + ".code", 1, 7, t.code))
             return false;
-        const json* words1 = Member(*j, "words1");
-        if (!Array(words1, path + ".words1")) return false;
-        t.words1.assign(words1->size(), 0);
-        for (std::size_t i = 0; i < words1->size(); ++i)
-            if (!Word(&(*words1)[i], path + ".words1[" + std::to_string(i) + "]",
-                      EnteredWidth(t.code1), t.words1[i]))
-                return false;
+        const int w = EnteredWidth(t.code), n = CodeLength(t.code);
+        if (!Words(Member(*j, "words1"), path + ".words1", w, 16, t.words1)) return false;
         const json* pairs2 = Member(*j, "pairs2");
         if (!Array(pairs2, path + ".pairs2")) return false;
+        if (pairs2->size() > 16) return Fail(path + ".pairs2", "длиннее, чем бывает в варианте");
         t.pairs2.assign(pairs2->size(), {});
         for (std::size_t i = 0; i < pairs2->size(); ++i) {
             const std::string at = path + ".pairs2[" + std::to_string(i) + "]";
             const json& pair = (*pairs2)[i];
             if (!pair.is_array() || pair.size() != 2) return Fail(at, "должно быть парой слов");
-            if (!Word(&pair[0], at + "[0]", EnteredWidth(t.code2), t.pairs2[i].first) ||
-                !Word(&pair[1], at + "[1]", EnteredWidth(t.code2), t.pairs2[i].second))
+            if (!Word(&pair[0], at + "[0]", w, t.pairs2[i].first) ||
+                !Word(&pair[1], at + "[1]", w, t.pairs2[i].second))
                 return false;
         }
-        if (!Word(Member(*j, "word3"), path + ".word3", EnteredWidth(t.code3), t.word3))
-            return false;
-        const json* errors3 = Member(*j, "errors3");
-        if (!Array(errors3, path + ".errors3")) return false;
-        t.errors3.assign(errors3->size(), 0);
-        for (std::size_t i = 0; i < errors3->size(); ++i)
-            if (!Word(&(*errors3)[i], path + ".errors3[" + std::to_string(i) + "]",
-                      CodeLength(t.code3), t.errors3[i]))
-                return false;
-        if (t.words1.size() > 16 || t.pairs2.size() > 16 || t.errors3.size() > 16)
-            return Fail(path, "содержит больше заданий, чем бывает в варианте");
-        return true;
+        return Words(Member(*j, "sent3"), path + ".sent3", w, 4, t.sent3) &&
+               Words(Member(*j, "errors3"), path + ".errors3", n, 16, t.errors3);
     }
 
     bool Report(const json* j, TReport& r) {

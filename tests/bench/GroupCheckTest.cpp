@@ -23,11 +23,11 @@ TReportFile StudentFile(const std::string& name, const std::string& group, int v
     TReportFile file{NewReport(variant), {}};
     file.report.student = name;
     file.report.group = group;
-    for (int i = 1; i < file.report.tasks.code1; ++i) PressSwitch(panel, "S41", TMouseButton::Left);
+    for (int i = 1; i < file.report.tasks.code; ++i) PressSwitch(panel, "S41", TMouseButton::Left);
     for (const char* key : {"K211", "K212", "K211"}) ClickKey(panel, key);
     FillFromJournal(file.report, journal.Observations());
     CheckReport(file.report, journal);
-    TypeCell(file.report, FieldId(1, "n"), std::to_string(CodeLength(file.report.tasks.code1)));
+    TypeCell(file.report, FieldId(1, "n"), std::to_string(CodeLength(file.report.tasks.code)));
     TypeCell(file.report, FieldId(1, "k"), "9");
     CheckReport(file.report, journal);
     file.journal = journal.Entries();

@@ -67,8 +67,9 @@ struct TOracleCode {
     std::map<std::string, std::string> words;  // entered word -> code word
     std::vector<std::string> columns;
     bool hamming = false;
+    int code_ = 0;
 
-    explicit TOracleCode(int code) {
+    explicit TOracleCode(int code) : code_(code) {
         TBenchOracle o;
         o.TurnTo(code, 1);
         k = int(OracleValue(o, "Перв. код").size());
@@ -92,6 +93,22 @@ struct TOracleCode {
             columns.push_back(OracleValue(o, "Синдр. ош."));
         }
         hamming = !OracleValue(o, "Иск. симв.").empty();
+    }
+
+    // Whether the oracle's bench sees the error on the word entered.
+    bool Detects(const std::string& entered, const std::string& error) const {
+        TBenchOracle o;
+        o.TurnTo(code_, 3);
+        const std::string start = k != 0 ? std::string(std::size_t(k), '0') : "00011";
+        for (const std::string& key : KeysFor(1, start, entered)) {
+            o.PressKey(key);
+            o.ReleaseKey(key);
+        }
+        for (const std::string& key : KeysFor(2, std::string(error.size(), '0'), error)) {
+            o.PressKey(key);
+            o.ReleaseKey(key);
+        }
+        return OracleValue(o, "Обнар. ош.") == "Да";
     }
 
     std::set<std::string> CodeWords() const {
@@ -165,13 +182,26 @@ const std::map<int, std::string> kCheckSymbols = {{1, "0001"},   {2, "000111"}, 
 std::string OracleAnswer(const TReport& report, const std::string& id) {
     const std::vector<std::string> part = Split(id, '.');
     const int experiment = std::stoi(part[0]);
-    const TOracleCode& c = OracleCode(CodeOf(report.tasks, experiment));
+    const TOracleCode& c = OracleCode(report.tasks.code);
     const auto cell = [&](const std::string& column) {
         const auto it = report.cells.find(part[0] + "." + part[1] + "." + part[2] + "." + column);
         return it == report.cells.end() ? std::string() : it->second;
     };
     if (part.size() == 2) {
         if (experiment == 2 && part[1] == "corrects") return std::to_string((c.Distance() - 1) / 2);
+        if (part[1] == "undetected" || part[1] == "undetectedWeight") {
+            // The least heavy error the oracle's bench misses on the first word sent.
+            const std::string entered = report.cells.at(CellId(3, "sent", 1, "entered"));
+            std::string least;
+            for (unsigned e = 1; e < (1u << c.n); ++e) {
+                std::string vector;
+                for (int i = c.n - 1; i >= 0; --i) vector += (e >> i & 1) != 0 ? '1' : '0';
+                if ((least.empty() || Ones(vector) < Ones(least)) && !c.Detects(entered, vector))
+                    least = vector;
+            }
+            if (least.empty()) return "—";
+            return part[1] == "undetected" ? least : std::to_string(Ones(least));
+        }
         return c.Param(part[1]);
     }
     const int row = std::stoi(part[2]);
@@ -190,23 +220,17 @@ std::string OracleAnswer(const TReport& report, const std::string& id) {
     if (part[1] == "hand") {
         const std::string word = c.words.at(cell("entered"));
         if (column == "code") return word;
-        if (!kCheckSymbols.contains(CodeOf(report.tasks, 1))) return "—";
+        if (!kCheckSymbols.contains(report.tasks.code)) return "—";
         std::string check;
         for (std::size_t i = 0; i < word.size(); ++i)
-            if (kCheckSymbols.at(CodeOf(report.tasks, 1))[i] == '1') check += word[i];
+            if (kCheckSymbols.at(report.tasks.code)[i] == '1') check += word[i];
         return check;
     }
-    if (part[1] == "tasks") {
-        const std::string a = c.words.at(cell("I")), b = c.words.at(cell("J"));
-        if (column == "codeI") return a;
-        if (column == "codeJ") return b;
-        if (column == "sum") return Xor(a, b);
-        return std::to_string(Ones(Xor(a, b)));
+    if (part[1] == "singles") {
+        const std::string sent = c.words.at(report.cells.at(CellId(3, "sent", 1, "entered")));
+        return c.Nearest(Xor(sent, cell("error")));
     }
-    if (part[1] == "errors") {
-        if (column == "weight") return std::to_string(Ones(cell("error")));
-        return c.Nearest(cell("distorted"));
-    }
+    if (part[1] == "errors") return std::to_string(Ones(cell("error")));
     const TOracleCode& s = OracleCode(row);  // the summary's row is a code
     if (column == "corrects") return s.hamming ? std::to_string((s.Distance() - 1) / 2) : "0";
     return s.Param(column);
@@ -243,29 +267,42 @@ struct TStudent {
             ClickKey(panel, key);
     }
     void Work(const TReportTasks& t) {
-        const TOracleCode& c1 = OracleCode(t.code1);
-        Turn(t.code1, 1);
-        for (const auto& [entered, word] : c1.words) Enter(1, entered);
+        const TOracleCode& c = OracleCode(t.code);
+        const unsigned w = unsigned(c.k != 0 ? c.k : c.n);
+        Turn(t.code, 1);
+        for (const auto& [entered, word] : c.words) Enter(1, entered);
 
-        const int w2 = OracleCode(t.code2).k != 0 ? OracleCode(t.code2).k : 5;
-        Turn(t.code2, 2);
+        Turn(t.code, 2);
         for (const auto& [a, b] : t.pairs2) {
-            Enter(1, BitsToText(a, unsigned(w2)));
-            Enter(2, BitsToText(b, unsigned(w2)));
+            Enter(1, BitsToText(a, w));
+            Enter(2, BitsToText(b, w));
         }
 
-        const TOracleCode& c3 = OracleCode(t.code3);
-        Turn(t.code3, 3);
-        Enter(1, BitsToText(t.word3, unsigned(c3.k != 0 ? c3.k : 5)));
-        std::vector<std::string> errors;
-        for (int p = 1; p <= c3.n; ++p) errors.push_back(TOracleCode::Unit(c3.n, p));
-        for (uint8_t e : t.errors3) errors.push_back(BitsToText(e, unsigned(c3.n)));
-        for (const std::string& e : errors) {
-            Enter(2, e);
-            Enter(2, std::string(e.size(), '0'));
+        Turn(t.code, 3);
+        for (std::size_t s = 0; s < t.sent3.size(); ++s) {
+            Enter(1, BitsToText(t.sent3[s], w));
+            std::vector<std::string> errors;
+            for (int p = 1; s == 0 && p <= c.n; ++p) errors.push_back(TOracleCode::Unit(c.n, p));
+            for (uint8_t e : t.errors3) errors.push_back(BitsToText(e, unsigned(c.n)));
+            for (const std::string& e : errors) {
+                Enter(2, e);
+                Enter(2, std::string(e.size(), '0'));
+            }
         }
     }
 };
+
+// A variant of each code, so the experiments meet every code.
+std::vector<int> OneVariantPerCode() {
+    std::vector<int> variants;
+    for (int code = 1; code <= 7; ++code)
+        for (int v = 1; v <= kVariantCount; ++v)
+            if (TasksOfVariant(v).code == code) {
+                variants.push_back(v);
+                break;
+            }
+    return variants;
+}
 
 class ReportOfVariant : public testing::TestWithParam<int> {};
 
@@ -276,26 +313,34 @@ TEST_P(ReportOfVariant, ObservedCellsAreWhatTheOracleShows) {
     FillFromJournal(report, student.journal.Observations());
 
     const TReportTasks& t = report.tasks;
-    const TOracleCode& c1 = OracleCode(t.code1);
-    for (int row = 1; row <= int(c1.words.size()); ++row) {
+    const TOracleCode& c = OracleCode(t.code);
+    for (int row = 1; row <= int(c.words.size()); ++row) {
         const std::string entered = report.cells.at(CellId(1, "words", row, "entered"));
-        EXPECT_EQ(report.cells.at(CellId(1, "words", row, "code")), c1.words.at(entered));
+        EXPECT_EQ(report.cells.at(CellId(1, "words", row, "code")), c.words.at(entered));
     }
-    const TOracleCode& c2 = OracleCode(t.code2);
-    for (int row = 1; report.cells.contains(CellId(2, "pairs", row, "I")); ++row) {
-        const std::string a = c2.words.at(report.cells.at(CellId(2, "pairs", row, "I")));
-        const std::string b = c2.words.at(report.cells.at(CellId(2, "pairs", row, "J")));
+    for (int row = 1; row <= int(t.pairs2.size()); ++row) {
+        const std::string a = c.words.at(report.cells.at(CellId(2, "pairs", row, "I")));
+        const std::string b = c.words.at(report.cells.at(CellId(2, "pairs", row, "J")));
         EXPECT_EQ(report.cells.at(CellId(2, "pairs", row, "sum")), Xor(a, b));
         EXPECT_EQ(report.cells.at(CellId(2, "pairs", row, "distance")),
                   std::to_string(Ones(Xor(a, b))));
     }
-    const TOracleCode& c3 = OracleCode(t.code3);
-    const std::string sent = report.cells.at(FieldId(3, "sent"));
-    for (int row = 1; row <= c3.n + 2; ++row) {
-        const std::string error = report.cells.at(CellId(3, "errors", row, "error"));
-        EXPECT_EQ(report.cells.at(CellId(3, "errors", row, "distorted")), Xor(sent, error));
-        EXPECT_EQ(report.cells.contains(CellId(3, "errors", row, "verdict")), c3.hamming);
+    for (int s = 1; s <= int(t.sent3.size()); ++s) {
+        const std::string sent = report.cells.at(CellId(3, "sent", s, "code"));
+        EXPECT_EQ(sent, c.words.at(report.cells.at(CellId(3, "sent", s, "entered"))));
+        for (int e = 1; e <= int(t.errors3.size()); ++e) {
+            const int row = (s - 1) * int(t.errors3.size()) + e;
+            const std::string error = report.cells.at(CellId(3, "errors", row, "error"));
+            EXPECT_EQ(report.cells.at(CellId(3, "errors", row, "distorted")), Xor(sent, error));
+            EXPECT_EQ(
+                report.cells.at(CellId(3, "errors", row, "detected")),
+                c.Detects(report.cells.at(CellId(3, "sent", s, "entered")), error) ? "Да" : "Нет");
+            EXPECT_EQ(report.cells.contains(CellId(3, "errors", row, "verdict")), c.hamming);
+        }
     }
+    for (int p = 1; p <= c.n; ++p)
+        EXPECT_EQ(report.cells.at(CellId(3, "singles", p, "distorted")),
+                  Xor(report.cells.at(CellId(3, "sent", 1, "code")), TOracleCode::Unit(c.n, p)));
     EXPECT_TRUE(UnobservedCells(report, student.journal.Entries()).empty());
 
     // What the bench showed is done; what the student works out is still to do.
@@ -351,12 +396,11 @@ TEST_P(ReportOfVariant, GivenAndObservedCellsTakeNoTyping) {
     EXPECT_FALSE(report.marks.contains(FieldId(1, "conclusion")));
 }
 
-// Variants whose codes take in every code in each experiment at least once between them.
-INSTANTIATE_TEST_SUITE_P(Variants, ReportOfVariant, testing::Range(1, 8));
+INSTANTIATE_TEST_SUITE_P(Variants, ReportOfVariant, testing::ValuesIn(OneVariantPerCode()));
 
 TEST(Report, CheckAcceptsTheWaysAStudentWritesAValue) {
-    const TReport report = NewReport(5);  // experiment 1 on the constant-weight code
-    ASSERT_EQ(report.tasks.code1, 5);
+    const TReport report = NewReport(OneVariantPerCode()[4]);
+    ASSERT_EQ(report.tasks.code, 5);
     struct {
         const char* id;
         const char* value;
@@ -376,12 +420,17 @@ TEST(Report, CheckAcceptsTheWaysAStudentWritesAValue) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsRightValue(report, c.id, c.value), c.right) << c.id << c.value;
-    const TReport hamming = NewReport(7);
-    ASSERT_EQ(hamming.tasks.code1, 7);
+    const TReport hamming = NewReport(OneVariantPerCode()[6]);
+    ASSERT_EQ(hamming.tasks.code, 7);
     EXPECT_TRUE(IsRightValue(hamming, "1.q", "4/7"));
     EXPECT_TRUE(IsRightValue(hamming, "1.q", "0,57"));
     EXPECT_TRUE(IsRightValue(hamming, "1.u", "3/4"));
     EXPECT_FALSE(IsRightValue(hamming, "1.u", "3/7"));
+    // Any undetected error of the least weight will do; a heavier one missed too will not.
+    EXPECT_TRUE(IsRightValue(hamming, "3.undetected", "1000110"));
+    EXPECT_TRUE(IsRightValue(hamming, "3.undetected", "0100101"));
+    EXPECT_FALSE(IsRightValue(hamming, "3.undetected", "0001111"));
+    EXPECT_TRUE(IsRightValue(hamming, "3.undetectedWeight", "3"));
 }
 
 TEST(Report, AnObservedCellTheJournalDoesNotGiveIsMarked) {
@@ -390,16 +439,18 @@ TEST(Report, AnObservedCellTheJournalDoesNotGiveIsMarked) {
     student.Work(report.tasks);
     FillFromJournal(report, student.journal.Observations());
     report.cells[CellId(1, "words", 2, "code")] = "1111111";
-    report.cells[FieldId(3, "sent")] = "000000";
-    EXPECT_EQ(UnobservedCells(report, student.journal.Entries()),
-              (std::vector<std::string>{CellId(1, "words", 2, "code"), FieldId(3, "sent")}));
+    report.cells[CellId(3, "sent", 1, "code")] = "000000";
+    EXPECT_EQ(
+        UnobservedCells(report, student.journal.Entries()),
+        (std::vector<std::string>{CellId(1, "words", 2, "code"), CellId(3, "sent", 1, "code")}));
 }
 
 TEST(Report, SaysWhatIsMissingForTheVariant) {
     const TReport report = NewReport(1);
     const std::vector<std::string> missing = MissingForTasks(report);
     ASSERT_FALSE(missing.empty());
-    EXPECT_EQ(missing.front(), "Опыт 1: Рабочий лист: все кодовые слова кода 1");
+    EXPECT_EQ(missing.front(),
+              "Опыт 1: Рабочий лист: все кодовые слова кода " + std::to_string(report.tasks.code));
     EXPECT_EQ(missing.size(), ReportTasks(report).size());
 }
 
