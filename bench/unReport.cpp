@@ -367,7 +367,7 @@ std::string CellId(int experiment, std::string_view table, int row, std::string_
            std::string(column);
 }
 
-int RowCount(const TReportTasks& tasks, int, const TItemForm& table) {
+int RowCount(const TReportTasks& tasks, const TItemForm& table) {
     const int code = tasks.code;
     switch (table.rowsFrom) {
         case TRows::Fixed:
@@ -399,7 +399,7 @@ std::vector<TReportCell> ReportCells(const TReportTasks& tasks) {
                     cells.push_back({FieldId(form.number, item.id), item.kind});
                     continue;
                 }
-                const int rows = RowCount(tasks, form.number, item);
+                const int rows = RowCount(tasks, item);
                 for (int row = 1; row <= rows; ++row)
                     for (const TColumnForm& column : item.columns)
                         cells.push_back(
@@ -417,7 +417,7 @@ TCellKind KindOf(const TReportTasks& tasks, const std::string& id) {
             for (const TItemForm& item : section.items) {
                 if (item.id != name->item) continue;
                 if (item.columns.empty()) return name->row == 0 ? item.kind : TCellKind::Free;
-                if (name->row == 0 || name->row > RowCount(tasks, form.number, item)) break;
+                if (name->row == 0 || name->row > RowCount(tasks, item)) break;
                 for (const TColumnForm& column : item.columns)
                     if (column.id == name->column) return column.kind;
             }
