@@ -95,6 +95,8 @@ int KeyNumber(std::string_view keyName);
 std::string PictureName(std::string_view elementName, int tag);
 
 enum class TMouseButton { Left, Right, Other };
+// Which the student used; the bench acts the same for both, the journal keeps it.
+enum class TInputSource { Mouse, Keyboard };
 
 // The bench's button for a pointer button given as its bit in a mask of buttons, as Qt's
 // Qt::MouseButton and the browser's MouseEvent.buttons both number them: 1 left, 2 right,
@@ -102,9 +104,12 @@ enum class TMouseButton { Left, Right, Other };
 TMouseButton BenchButton(int buttonBit);
 
 // What the mouse does to keys and switches; the window's event handlers call these.
-void PressKey(TBenchPanel& panel, std::string_view keyName);
-void ReleaseKey(TBenchPanel& panel, std::string_view keyName);
-void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton button);
+void PressKey(TBenchPanel& panel, std::string_view keyName,
+              TInputSource source = TInputSource::Mouse);
+void ReleaseKey(TBenchPanel& panel, std::string_view keyName,
+                TInputSource source = TInputSource::Mouse);
+void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton button,
+                 TInputSource source = TInputSource::Mouse);
 // Once every mouse button is up: a key still shown pressed, whose release a modal box took
 // away, comes up without acting.
 void ReleaseStrayKeys(TBenchPanel& panel);

@@ -10,7 +10,10 @@
 #include "FFPBox.h"
 #include "Monkey.h"
 #include "unAbout.h"
+#include "unElements.h"
 #include "unHelpOpener.h"
+#include "unJournal.h"
+#include "unPanelModel.h"
 #include "unTrevalon.h"
 
 // The monkey on the real window: random storms of presses, releases and double clicks with all
@@ -73,6 +76,9 @@ public:
     void Restart() override {
         Close();
         main_ = std::make_unique<TfrmTrevalon>();
+        // Every storm is journalled as a student's session would be.
+        journal_ = std::make_unique<TJournal>();
+        AttachJournal(*main_, journal_.get());
         about_ = std::make_unique<TAboutLink>(*main_);
         const auto& elements = TBenchOracle::Elements();
         for (std::size_t i = 0; i < kOracleElementCount; ++i) {
@@ -164,6 +170,15 @@ public:
         for (const QString& message : std::as_const(gMessages))
             screen += "  Qt warned: " + message.toStdString() + "\n";
         gMessages.clear();
+        // The journal's own bench saw every action the window passed to the bench.
+        const TPanelModel& witness = journal_->Bench();
+        for (const std::string_view lamp : kAllLamps)
+            if (witness.Tag(lamp) != main_->Tag(lamp) ||
+                witness.Visible(lamp) != main_->Element(lamp)->isVisible())
+                screen += "  the journal's bench differs at " + std::string(lamp) + "\n";
+        if (witness.display != observed.display || witness.Tag("S41") != main_->Tag("S41") ||
+            witness.Tag("S42") != main_->Tag("S42"))
+            screen += "  the journal's bench shows another pair or display\n";
         return Compare(expected, observed) + screen;
     }
 
@@ -240,11 +255,13 @@ private:
         }
         held_ = 0;
         about_.reset();
+        journal_.reset();  // before its window, whose place another may take
         main_.reset();
         QCoreApplication::processEvents();
     }
 
     std::unique_ptr<TfrmTrevalon> main_;
+    std::unique_ptr<TJournal> journal_;
     std::unique_ptr<TAboutLink> about_;
 
     bool AboutShown() const { return about_->Window() && about_->Window()->isVisible(); }

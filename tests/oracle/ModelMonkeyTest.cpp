@@ -8,6 +8,7 @@
 
 #include "Monkey.h"
 #include "unElements.h"
+#include "unJournal.h"
 #include "unKernel.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
@@ -56,6 +57,9 @@ public:
         model_->onWarning = [this](const std::string& text) { reaction_.warnings.push_back(text); };
         SetupElements(*panel_);
         ConfigureBench(*panel_);
+        // Every storm is journalled as a student's session would be.
+        journal_ = std::make_unique<TJournal>();
+        AttachJournal(*panel_, journal_.get());
         buttons_ = 0;
         grab_.clear();
         spaceKey_.clear();
@@ -90,7 +94,8 @@ public:
                 if (const std::string knob = ElementAt(e.x, e.y); !aboutOpen_ && !knob.empty())
                     PressSwitch(
                         *panel_, knob,
-                        e.button == TOracleButton::Left ? TMouseButton::Left : TMouseButton::Right);
+                        e.button == TOracleButton::Left ? TMouseButton::Left : TMouseButton::Right,
+                        TInputSource::Keyboard);
                 break;
         }
         return reaction_;
@@ -108,8 +113,15 @@ public:
         observed.display = model_->display;
         observed.caption = model_->caption;
         observed.enabled = !aboutOpen_;
-        return Compare(expected, observed);
+        std::string differences = Compare(expected, observed);
+        // The journal's own bench saw every action the panel did, so it stands as the panel
+        // does (unless a planted fault bent the panel).
+        if (!fault_ && Observe(journal_->Bench()) != Observe(*model_))
+            differences += "the journal's bench does not stand as the panel does\n";
+        return differences;
     }
+
+    const TJournal& Journal() const { return *journal_; }
 
 private:
     static const TElementPlace& Layout(std::string_view name) {
@@ -169,10 +181,10 @@ private:
     void SpaceDown(const std::string& key) {
         if (aboutOpen_ || key.empty()) return;
         const std::size_t boxes = reaction_.warnings.size();
-        PressKey(*panel_, key);
+        PressKey(*panel_, key, TInputSource::Keyboard);
         Collect();
         if (reaction_.warnings.size() != boxes) {
-            ReleaseKey(*panel_, key);
+            ReleaseKey(*panel_, key, TInputSource::Keyboard);
             Collect();
         } else {
             spaceKey_ = key;
@@ -181,7 +193,7 @@ private:
 
     void SpaceUp() {
         if (spaceKey_.empty()) return;
-        ReleaseKey(*panel_, std::exchange(spaceKey_, {}));
+        ReleaseKey(*panel_, std::exchange(spaceKey_, {}), TInputSource::Keyboard);
         Collect();
     }
 
@@ -197,6 +209,7 @@ private:
     std::function<int(const TPanelModel&, std::string_view, int)> fault_;
     std::unique_ptr<TPanelModel> model_;
     std::unique_ptr<TFaultyPanel> panel_;
+    std::unique_ptr<TJournal> journal_;
     TOracleReaction reaction_;
     unsigned buttons_ = 0;
     std::string grab_;
@@ -209,6 +222,7 @@ TEST(ModelMonkey, BenchLogicAgreesWithTheOracleUnderRandomClicks) {
     const uint64_t seed = MonkeySeed();
     const TStormResult result = RunStorms(target, seed, MonkeyEvents(100'000), 5'000, 60s);
     EXPECT_TRUE(result.passed) << result.report;
+    EXPECT_TRUE(Replay(target.Journal().Entries()).AllReproduced());
     RecordProperty("seed", std::to_string(seed));
 }
 

@@ -1,0 +1,710 @@
+#include "unReport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
+
+#include "unKernel.h"
+#include "unVariants.h"
+
+namespace {
+
+constexpr TCellKind G = TCellKind::Given;
+constexpr TCellKind O = TCellKind::Observed;
+constexpr TCellKind T = TCellKind::Typed;
+constexpr TCellKind F = TCellKind::Free;
+
+TItemForm Field(std::string_view id, std::string_view caption, TCellKind kind) {
+    return {id, caption, kind, {}, TRows::Fixed, 0};
+}
+TItemForm Table(std::string_view id, std::string_view caption, std::vector<TColumnForm> columns,
+                TRows rowsFrom, int rows = 0) {
+    return {id, caption, F, std::move(columns), rowsFrom, rows};
+}
+
+TItemForm Answers() {
+    return Table("answers", "Ответы на контрольные вопросы", {{"answer", "Ответ", F}}, TRows::Fixed,
+                 5);
+}
+
+std::vector<TExperimentForm> MakeForms() {
+    return {
+        {1,
+         "Изучить правило построения кода и вычислить его параметры.",
+         {{"Правило построения кода",
+           {Field("info", "Информационные символы", F),
+            Field("rule", "Проверочные символы через информационные", F),
+            Table("G", "Порождающая матрица G: строка на информационный символ",
+                  {{"row", "Строка G", T}}, TRows::Generator)}},
+          {"Кодовые слова",
+           {Table("words", "Рабочий лист: кодовые слова, показанные стендом",
+                  {{"message", "Сообщение", F},
+                   {"entered", "Первичный код", O},
+                   {"code", "Кодовое слово (стенд)", O},
+                   {"weight", "Вес слова", T}},
+                  TRows::Fixed, 16),
+            Table("hand", "Расчёт вручную для слов варианта",
+                  {{"entered", "Первичный код", G},
+                   {"check", "Проверочные символы: расчёт", T},
+                   {"code", "Кодовое слово", T},
+                   {"matches", "Совпадает со стендом?", F}},
+                  TRows::VariantWords)}},
+          {"Параметры кода",
+           {Field("k", "k", T), Field("r", "r", T), Field("n", "n", T), Field("N", "N", T),
+            Field("N0", "N₀", T), Field("q", "q", T), Field("u", "u", T), Field("d", "d", T)}},
+          {"Вывод",
+           {Field("conclusion",
+                  "Как меняется кодовое слово, когда меняется один символ первичного кода", F)}},
+          {"Ответы на контрольные вопросы", {Answers()}}}},
+        {2,
+         "Измерить хэммингово расстояние между кодовыми словами, найти кодовое расстояние кода и "
+         "определить по нему, ошибки какой кратности код может обнаруживать и какой — исправлять.",
+         {{"Пары слов",
+           {Table("pairs", "Пары I, J: кодовые слова, сумма и расстояние (первые — пары варианта)",
+                  {{"I", "I", O},
+                   {"J", "J", O},
+                   {"codeI", "Кодовое слово I", O},
+                   {"codeJ", "Кодовое слово J", O},
+                   {"sum", "Сумма по модулю 2", O},
+                   {"distance", "Расстояние", O}},
+                  TRows::Fixed, 18)}},
+          {"Результат",
+           {Field("d", "Кодовое расстояние d", T), Field("dPair", "Достигается на паре", F),
+            Field("proof", "Как доказано, что меньшего расстояния нет", F),
+            Field("detects", "Код может обнаруживать все ошибки кратности до", T),
+            Field("corrects", "или исправлять все ошибки кратности до", T)}},
+          {"Вывод", {Field("conclusion", "Вывод", F)}},
+          {"Ответы на контрольные вопросы", {Answers()}}}},
+        {3,
+         "Изучить, как код обнаруживает (а коды Хэмминга — исправляют) ошибки, по синдрому "
+         "искажённого слова.",
+         {{"Правило вычисления синдрома",
+           {Field("rule", "Правило вычисления синдрома", F),
+            Table("H", "Проверочная матрица H: строка на символ синдрома", {{"row", "Строка H", T}},
+                  TRows::Check)}},
+          {"Одиночные ошибки",
+           {Table("sent", "Переданные кодовые слова",
+                  {{"entered", "Первичный код", G}, {"code", "Переданное кодовое слово", O}},
+                  TRows::VariantSent),
+            Table("singles", "Одиночные ошибки на переданном слове 1",
+                  {{"position", "Позиция", G},
+                   {"error", "Вектор ошибки", G},
+                   {"distorted", "Искажённое слово", O},
+                   {"syndrome", "Синдром", O},
+                   {"corrected", "Исправленное вручную слово (коды 3, 6, 7)", T},
+                   {"verdict", "Вывод стенда (коды Хэмминга)", O}},
+                  TRows::Symbols)}},
+          {"Ошибки варианта",
+           {Table("errors", "Векторы ошибки варианта на каждом переданном слове",
+                  {{"sent", "Переданное слово (1 или 2)", G},
+                   {"error", "Вектор ошибки", G},
+                   {"weight", "Кратность", T},
+                   {"distorted", "Искажённое слово", O},
+                   {"syndrome", "Синдром", O},
+                   {"detected", "Обнаружена?", O},
+                   {"position", "Указанная позиция (коды Хэмминга)", O},
+                   {"verdict", "Вывод стенда", O}},
+                  TRows::VariantErrors),
+            Field("undetected", "Необнаруживаемая ошибка наименьшей кратности: вектор", T),
+            Field("undetectedWeight", "её кратность", T),
+            Field("why", "Почему проверка её не замечает", F)}},
+          {"Вероятность необнаруженной ошибки",
+           {Field("pUndetected", "Pн.о. кода при p = 10⁻²", F),
+            Field("pUncoded", "Вероятность, что без кодирования первичный код придёт искажённым",
+                  F),
+            Field("ratio", "Во сколько раз код уменьшает вероятность незамеченной ошибки", F)}},
+          {"Сводная таблица",
+           {Table("summary", "Сводная таблица кодов",
+                  {{"code", "Код", G},
+                   {"k", "k", T},
+                   {"r", "r", T},
+                   {"n", "n", T},
+                   {"d", "d", T},
+                   {"detects", "Обнаруживает все ошибки кратности до", T},
+                   {"corrects", "Исправляет на стенде все ошибки кратности до", T}},
+                  TRows::Codes)}},
+          {"Вывод", {Field("conclusion", "Вывод", F)}},
+          {"Ответы на контрольные вопросы", {Answers()}}}},
+    };
+}
+
+bool Separable(int codeType) {
+    for (const std::string& name : SymbolNames(codeType))
+        if (name.front() == 'b') return true;
+    return false;
+}
+
+uint8_t Unit(int width, int symbol) { return uint8_t(1u << (width - symbol)); }
+
+// Rows of G: the code word of each information symbol alone; none when the code is not linear.
+std::vector<std::string> FindGeneratorRows(int code) {
+    if (!Separable(code)) return {};
+    const int k = InfoLength(code), n = CodeLength(code);
+    for (unsigned a = 0; a < (1u << k); ++a)
+        for (unsigned b = 0; b < (1u << k); ++b)
+            if (Encode(code, uint8_t(a ^ b)) !=
+                (Encode(code, uint8_t(a)) ^ Encode(code, uint8_t(b))))
+                return {};
+    std::vector<std::string> rows;
+    for (int i = 1; i <= k; ++i) rows.push_back(BitsToText(Encode(code, Unit(k, i)), unsigned(n)));
+    return rows;
+}
+
+// Rows of H: symbol j of the syndrome of each single error; none when the check is not linear.
+std::vector<std::string> FindCheckRows(int code) {
+    const int n = CodeLength(code), s = SyndromeLength(code);
+    for (unsigned x = 0; x < (1u << n); ++x)
+        for (unsigned y = 0; y < (1u << n); ++y)
+            if (Syndrome(code, uint8_t(x ^ y)) !=
+                (Syndrome(code, uint8_t(x)) ^ Syndrome(code, uint8_t(y))))
+                return {};
+    std::vector<std::string> rows;
+    for (int j = 1; j <= s; ++j) {
+        std::string row;
+        for (int p = 1; p <= n; ++p)
+            row += (Syndrome(code, Unit(n, p)) >> (s - j) & 1) != 0 ? '1' : '0';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Found once per code: a report asks for them with every cell it lays out.
+const std::vector<std::string>& GeneratorRows(int code) {
+    static std::map<int, std::vector<std::string>> rows;
+    const auto it = rows.find(code);
+    return it != rows.end() ? it->second
+                            : rows.emplace(code, FindGeneratorRows(code)).first->second;
+}
+
+const std::vector<std::string>& CheckRows(int code) {
+    static std::map<int, std::vector<std::string>> rows;
+    const auto it = rows.find(code);
+    return it != rows.end() ? it->second : rows.emplace(code, FindCheckRows(code)).first->second;
+}
+
+std::vector<uint8_t> CodeWords(int code) {
+    std::vector<uint8_t> words;
+    for (uint8_t entered : EnteredWords(code)) words.push_back(CodeWordOf(code, entered));
+    return words;
+}
+
+int CodeDistance(int code) {
+    const std::vector<uint8_t> words = CodeWords(code);
+    int d = CodeLength(code);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t j = i + 1; j < words.size(); ++j)
+            d = std::min(d, CountOnes(uint8_t(words[i] ^ words[j])));
+    return d;
+}
+
+// The word a student corrects by hand: the one code word nearest the received word, "—" when
+// two are as near.
+std::string NearestCodeWord(int code, uint8_t received) {
+    int best = 99, ties = 0;
+    uint8_t nearest = 0;
+    for (uint8_t word : CodeWords(code)) {
+        const int distance = CountOnes(uint8_t(word ^ received));
+        if (distance < best)
+            best = distance, nearest = word, ties = 0;
+        else if (distance == best)
+            ++ties;
+    }
+    return ties == 0 ? BitsToText(nearest, unsigned(CodeLength(code))) : "—";
+}
+
+std::string Text(int value) { return std::to_string(value); }
+
+// The number a display value ends with in brackets: "100[4]" gives "4".
+std::string Bracketed(const std::string& value) {
+    const std::size_t open = value.find('['), close = value.find(']');
+    return open != std::string::npos && close != std::string::npos && close > open
+               ? value.substr(open + 1, close - open - 1)
+               : std::string();
+}
+
+std::optional<uint8_t> Bits(const std::string& text) {
+    if (text.empty() || text.size() > 8) return std::nullopt;
+    unsigned value = 0;
+    for (char c : text) {
+        if (c != '0' && c != '1') return std::nullopt;
+        value = value << 1 | unsigned(c == '1');
+    }
+    return uint8_t(value);
+}
+
+// A value as a student may write it: blanks gone, a decimal comma as a point, every dash one.
+std::string Normal(const std::string& value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == ' ' || c == '\t') continue;
+        if (c == ',') {
+            out += '.';
+        } else if (value.compare(i, 3, "—") == 0 || value.compare(i, 3, "–") == 0) {
+            out += '-';
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// "3/4", "0.75", "0,75" as a number.
+std::optional<double> Number(const std::string& normal) {
+    if (normal.empty()) return std::nullopt;
+    const std::size_t slash = normal.find('/');
+    if (slash != std::string::npos) {
+        const auto top = Number(normal.substr(0, slash)), bottom = Number(normal.substr(slash + 1));
+        if (!top || !bottom || *bottom == 0) return std::nullopt;
+        return *top / *bottom;
+    }
+    bool point = false, digit = false;
+    for (char c : normal) {
+        if (c == '.' && !point)
+            point = true;
+        else if (c >= '0' && c <= '9')
+            digit = true;
+        else
+            return std::nullopt;
+    }
+    if (!digit) return std::nullopt;
+    return std::stod(normal);
+}
+
+struct TParams {
+    int k = 0, r = 0, n = 0, N = 0, N0 = 0, d = 0;
+    double q = 0, u = 0;
+    bool separable = false;
+};
+
+TParams ParamsOf(int code) {
+    TParams p;
+    p.separable = Separable(code);
+    p.n = CodeLength(code);
+    p.k = p.separable ? InfoLength(code) : 0;
+    p.r = p.separable ? p.n - p.k : 0;
+    p.N = int(EnteredWords(code).size());
+    p.N0 = 1 << p.n;
+    p.d = CodeDistance(code);
+    // A code without information symbols counts them as log2 N.
+    const double k = p.separable ? p.k : std::log2(double(p.N));
+    p.q = k / p.n;
+    p.u = (p.n - k) / k;
+    return p;
+}
+
+bool SameNumber(const std::string& value, double right) {
+    const auto x = Number(Normal(value));
+    return x && std::fabs(*x - right) < 0.005;
+}
+
+bool SameText(const std::string& value, const std::string& right) {
+    return !value.empty() && Normal(value) == Normal(right);
+}
+
+// The answer to a parameter named as in the forms.
+bool RightParam(int code, std::string_view name, const std::string& value) {
+    const TParams p = ParamsOf(code);
+    if (name == "k" || name == "r")
+        return p.separable ? SameText(value, Text(name == "k" ? p.k : p.r)) : SameText(value, "—");
+    if (name == "n") return SameText(value, Text(p.n));
+    if (name == "N") return SameText(value, Text(p.N));
+    if (name == "N0") return SameText(value, Text(p.N0));
+    if (name == "d") return SameText(value, Text(p.d));
+    if (name == "q") return SameNumber(value, p.q);
+    if (name == "u") return SameNumber(value, p.u);
+    if (name == "detects") return SameText(value, Text(p.d - 1));
+    return false;
+}
+
+// Pieces of a cell id "1.words.3.code".
+struct TCellName {
+    int experiment = 0;
+    std::string item;
+    int row = 0;  // 0 for a field
+    std::string column;
+};
+
+std::optional<TCellName> ParseId(const std::string& id) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t dot = id.find('.', from);
+        parts.push_back(id.substr(from, dot - from));
+        if (dot == std::string::npos) break;
+        from = dot + 1;
+    }
+    if (parts.size() != 2 && parts.size() != 4) return std::nullopt;
+    if (parts[0].size() != 1 || parts[0][0] < '1' || parts[0][0] > '3') return std::nullopt;
+    TCellName name{parts[0][0] - '0', parts[1], 0, {}};
+    if (parts.size() == 4) {
+        const auto row = Number(parts[2]);
+        if (!row || *row < 1 || *row > 99 || parts[2].find('.') != std::string::npos)
+            return std::nullopt;
+        name.row = int(*row);
+        name.column = parts[3];
+    }
+    return name;
+}
+
+std::string Get(const std::map<std::string, std::string>& cells, const std::string& id) {
+    const auto it = cells.find(id);
+    return it == cells.end() ? std::string() : it->second;
+}
+
+void Put(std::map<std::string, std::string>& cells, const std::string& id, std::string value) {
+    if (!value.empty()) cells[id] = std::move(value);
+}
+
+std::string Word(uint8_t word, int width) { return BitsToText(word, unsigned(width)); }
+
+}  // namespace
+
+const std::vector<TExperimentForm>& ReportForms() {
+    static const std::vector<TExperimentForm> forms = MakeForms();
+    return forms;
+}
+
+TReportTasks TasksOfVariant(int variant) {
+    const TVariant v = Variants(kVariantCount)[std::size_t(variant - 1)];
+    return {variant, v.code, v.words1, v.pairs2, v.sent3, v.errors3};
+}
+
+std::string FieldId(int experiment, std::string_view field) {
+    return Text(experiment) + "." + std::string(field);
+}
+
+std::string CellId(int experiment, std::string_view table, int row, std::string_view column) {
+    return Text(experiment) + "." + std::string(table) + "." + Text(row) + "." +
+           std::string(column);
+}
+
+int RowCount(const TReportTasks& tasks, const TItemForm& table) {
+    const int code = tasks.code;
+    switch (table.rowsFrom) {
+        case TRows::Fixed:
+            return table.rows;
+        case TRows::VariantWords:
+            return int(tasks.words1.size());
+        case TRows::VariantSent:
+            return int(tasks.sent3.size());
+        case TRows::VariantErrors:
+            return int(tasks.sent3.size() * tasks.errors3.size());
+        case TRows::Symbols:
+            return CodeLength(code);
+        case TRows::Generator:
+            return int(GeneratorRows(code).size());
+        case TRows::Check:
+            return int(CheckRows(code).size());
+        case TRows::Codes:
+            return ctHammingSystematic;
+    }
+    return 0;
+}
+
+std::vector<TReportCell> ReportCells(const TReportTasks& tasks) {
+    std::vector<TReportCell> cells;
+    for (const TExperimentForm& form : ReportForms())
+        for (const TSectionForm& section : form.sections)
+            for (const TItemForm& item : section.items) {
+                if (item.columns.empty()) {
+                    cells.push_back({FieldId(form.number, item.id), item.kind});
+                    continue;
+                }
+                const int rows = RowCount(tasks, item);
+                for (int row = 1; row <= rows; ++row)
+                    for (const TColumnForm& column : item.columns)
+                        cells.push_back(
+                            {CellId(form.number, item.id, row, column.id), column.kind});
+            }
+    return cells;
+}
+
+TCellKind KindOf(const TReportTasks& tasks, const std::string& id) {
+    const auto name = ParseId(id);
+    if (!name) return TCellKind::Free;
+    for (const TExperimentForm& form : ReportForms()) {
+        if (form.number != name->experiment) continue;
+        for (const TSectionForm& section : form.sections)
+            for (const TItemForm& item : section.items) {
+                if (item.id != name->item) continue;
+                if (item.columns.empty()) return name->row == 0 ? item.kind : TCellKind::Free;
+                if (name->row == 0 || name->row > RowCount(tasks, item)) break;
+                for (const TColumnForm& column : item.columns)
+                    if (column.id == name->column) return column.kind;
+            }
+    }
+    return TCellKind::Free;
+}
+
+TReport NewReport(int variant) {
+    TReport report;
+    report.tasks = TasksOfVariant(variant);
+    report.cells = FilledCells(report.tasks, {});
+    return report;
+}
+
+std::map<std::string, std::string> FilledCells(const TReportTasks& t,
+                                               const std::vector<TObservation>& observations) {
+    std::map<std::string, std::string> cells;
+    const int w = EnteredWidth(t.code), n = CodeLength(t.code);
+    for (std::size_t i = 0; i < t.words1.size(); ++i)
+        Put(cells, CellId(1, "hand", int(i) + 1, "entered"), Word(t.words1[i], w));
+    for (std::size_t i = 0; i < t.sent3.size(); ++i)
+        Put(cells, CellId(3, "sent", int(i) + 1, "entered"), Word(t.sent3[i], w));
+    for (int p = 1; p <= n; ++p) {
+        Put(cells, CellId(3, "singles", p, "position"), Text(p));
+        Put(cells, CellId(3, "singles", p, "error"), Word(Unit(n, p), n));
+    }
+    for (std::size_t s = 0; s < t.sent3.size(); ++s)
+        for (std::size_t e = 0; e < t.errors3.size(); ++e) {
+            const int row = int(s * t.errors3.size() + e) + 1;
+            Put(cells, CellId(3, "errors", row, "sent"), Text(int(s) + 1));
+            Put(cells, CellId(3, "errors", row, "error"), Word(t.errors3[e], n));
+        }
+    for (int code = ctParity; code <= ctHammingSystematic; ++code)
+        Put(cells, CellId(3, "summary", code, "code"), Text(code) + ". " + CodeTypeName(code));
+
+    // The worksheet and the pairs take a row per different thing seen, in the order first seen,
+    // while they have rows left; the variant's own pairs come first, in their own rows.
+    std::set<std::string> words1, pairs2;
+    int nextPair = int(t.pairs2.size()) + 1;
+    for (const TObservation& o : observations) {
+        if (o.codeType != t.code) continue;
+        const auto value = [&o](std::string_view label) { return DisplayValue(o.display, label); };
+        if (o.mode == mdCorrectiveCode) {
+            const std::string code = value("Корр. код");
+            if (code.empty() || words1.size() >= 16 || !words1.insert(o.entered).second) continue;
+            const int row = int(words1.size());
+            Put(cells, CellId(1, "words", row, "entered"), o.entered);
+            Put(cells, CellId(1, "words", row, "code"), code);
+        } else if (o.mode == mdHammingDistance) {
+            const std::string distance = Bracketed(value("Хэм. расст."));
+            if (distance.empty() || !pairs2.insert(o.entered + "|" + o.second).second) continue;
+            int row = 0;
+            for (std::size_t i = 0; i < t.pairs2.size(); ++i)
+                if (o.entered == Word(t.pairs2[i].first, w) &&
+                    o.second == Word(t.pairs2[i].second, w))
+                    row = int(i) + 1;
+            if (row == 0) {
+                if (nextPair > 18) continue;
+                row = nextPair++;
+            }
+            Put(cells, CellId(2, "pairs", row, "I"), o.entered);
+            Put(cells, CellId(2, "pairs", row, "J"), o.second);
+            Put(cells, CellId(2, "pairs", row, "codeI"), value("Корр. код I"));
+            Put(cells, CellId(2, "pairs", row, "codeJ"), value("Корр. код J"));
+            Put(cells, CellId(2, "pairs", row, "sum"), value("Сум. код IJ"));
+            Put(cells, CellId(2, "pairs", row, "distance"), distance);
+        } else if (o.mode == mdErrorSyndrome) {
+            const std::string code = value("Корр. код");
+            const auto error = Bits(value("Вектор ош."));
+            if (code.empty() || !error) continue;
+            for (std::size_t s = 0; s < t.sent3.size(); ++s) {
+                if (o.entered != Word(t.sent3[s], w)) continue;
+                Put(cells, CellId(3, "sent", int(s) + 1, "code"), code);
+                const auto fill = [&](const std::string& table, int row, bool detail) {
+                    Put(cells, CellId(3, table, row, "distorted"), value("Искаж. код"));
+                    Put(cells, CellId(3, table, row, "syndrome"), value("Синдр. ош."));
+                    if (IsHammingCode(t.code))
+                        Put(cells, CellId(3, table, row, "verdict"), o.display.back());
+                    if (!detail) return;
+                    Put(cells, CellId(3, table, row, "detected"), value("Обнар. ош."));
+                    if (IsHammingCode(t.code))
+                        Put(cells, CellId(3, table, row, "position"),
+                            Bracketed(value("Иск. симв.")));
+                };
+                for (int p = 1; p <= n; ++p)
+                    if (s == 0 && *error == Unit(n, p)) fill("singles", p, false);
+                for (std::size_t e = 0; e < t.errors3.size(); ++e)
+                    if (*error == t.errors3[e])
+                        fill("errors", int(s * t.errors3.size() + e) + 1, true);
+            }
+        }
+    }
+    return cells;
+}
+
+void FillFromJournal(TReport& report, const std::vector<TObservation>& observations) {
+    std::erase_if(report.cells, [&report](const auto& cell) {
+        const TCellKind kind = KindOf(report.tasks, cell.first);
+        return kind == TCellKind::Given || kind == TCellKind::Observed;
+    });
+    for (auto& [id, value] : FilledCells(report.tasks, observations)) report.cells[id] = value;
+}
+
+bool TypeCell(TReport& report, const std::string& id, const std::string& value) {
+    const TCellKind kind = KindOf(report.tasks, id);
+    if (kind == TCellKind::Given || kind == TCellKind::Observed) return false;
+    if (Get(report.cells, id) == value) return true;
+    report.marks.erase(id);
+    if (value.empty())
+        report.cells.erase(id);
+    else
+        report.cells[id] = value;
+    return true;
+}
+
+bool IsRightValue(const TReport& report, const std::string& id, const std::string& value) {
+    const TReportTasks& t = report.tasks;
+    const auto name = ParseId(id);
+    if (!name || KindOf(t, id) != TCellKind::Typed || value.empty()) return false;
+    const int code = t.code;
+    const int n = CodeLength(code);
+    const std::size_t index = std::size_t(name->row - 1);
+    const auto cell = [&](std::string_view column) {
+        return Bits(Get(report.cells, CellId(name->experiment, name->item, name->row, column)));
+    };
+
+    if (name->row == 0) {
+        if (name->item == "corrects") return SameText(value, Text((ParamsOf(code).d - 1) / 2));
+        if (name->item == "undetected" || name->item == "undetectedWeight") {
+            // Any error of the least weight that the check misses on the first word sent.
+            const uint8_t sent = CodeWordOf(code, t.sent3.empty() ? 0 : t.sent3[0]);
+            int least = n + 1;
+            for (unsigned e = 1; e < (1u << n); ++e)
+                if (Syndrome(code, uint8_t(sent ^ e)) == 0)
+                    least = std::min(least, CountOnes(uint8_t(e)));
+            if (name->item == "undetectedWeight")
+                return least <= n ? SameText(value, Text(least)) : SameText(value, "—");
+            if (least > n) return SameText(value, "—");
+            const auto e = Bits(Normal(value));
+            return e && Normal(value).size() == std::size_t(n) && CountOnes(*e) == least &&
+                   Syndrome(code, uint8_t(sent ^ *e)) == 0;
+        }
+        return RightParam(code, name->item, value);
+    }
+    if (name->item == "G") return SameText(value, GeneratorRows(code)[index]);
+    if (name->item == "H") return SameText(value, CheckRows(code)[index]);
+    if (name->item == "words") {
+        const auto word = cell("code");
+        return word && SameText(value, Text(CountOnes(*word)));
+    }
+    if (name->item == "hand") {
+        const uint8_t word = CodeWordOf(code, t.words1[index]);
+        if (name->column == "code") return SameText(value, Word(word, n));
+        std::string check;
+        const std::vector<std::string> symbols = SymbolNames(code);
+        for (int p = 1; p <= n; ++p)
+            if (symbols[std::size_t(p - 1)].front() == 'b')
+                check += (word & Unit(n, p)) != 0 ? '1' : '0';
+        return SameText(value, check.empty() ? "—" : check);
+    }
+    if (name->item == "singles") {
+        // The word a student corrects by hand from the received one; the bench need not have
+        // shown it.
+        const uint8_t sent = CodeWordOf(code, t.sent3.empty() ? 0 : t.sent3[0]);
+        return SameText(value, NearestCodeWord(code, uint8_t(sent ^ Unit(n, name->row))));
+    }
+    if (name->item == "errors")
+        return SameText(value, Text(CountOnes(t.errors3[index % t.errors3.size()])));
+    if (name->item == "summary") {
+        const int row = name->row;
+        if (name->column == "corrects") {
+            const int d = ParamsOf(row).d;
+            return IsHammingCode(row) ? SameText(value, Text((d - 1) / 2))
+                                      : SameText(value, "0") || SameText(value, "—");
+        }
+        return RightParam(row, name->column, value);
+    }
+    return false;
+}
+
+void CheckReport(TReport& report, TJournal& journal) {
+    report.marks.clear();
+    for (const TReportCell& cell : ReportCells(report.tasks)) {
+        if (cell.kind != TCellKind::Typed) continue;
+        const std::string value = Get(report.cells, cell.id);
+        if (!value.empty())
+            report.marks[cell.id] =
+                IsRightValue(report, cell.id, value) ? TMark::Right : TMark::Wrong;
+    }
+    journal.RecordCheck();
+}
+
+std::vector<std::string> UnobservedCells(const TReport& report,
+                                         const std::vector<TJournalEntry>& journal) {
+    return UnobservedCells(report, Replay(journal).observations);
+}
+
+std::vector<std::string> UnobservedCells(const TReport& report,
+                                         const std::vector<TObservation>& replayed) {
+    const std::map<std::string, std::string> seen = FilledCells(report.tasks, replayed);
+    std::vector<std::string> unobserved;
+    for (const auto& [id, value] : report.cells)
+        if (KindOf(report.tasks, id) == TCellKind::Observed && Get(seen, id) != value)
+            unobserved.push_back(id);
+    return unobserved;
+}
+
+std::vector<TTask> ReportTasks(const TReport& report) {
+    const TReportTasks& t = report.tasks;
+    const auto has = [&report](const std::string& id) { return !Get(report.cells, id).empty(); };
+    const auto all = [&](int experiment, std::string_view item, int rows,
+                         std::initializer_list<std::string_view> columns) {
+        for (int row = 1; row <= rows; ++row)
+            for (std::string_view column : columns)
+                if (!has(CellId(experiment, item, row, column))) return false;
+        return true;
+    };
+    const int w = EnteredWidth(t.code), n = CodeLength(t.code);
+    std::vector<TTask> tasks;
+
+    bool allWords = true;
+    for (uint8_t entered : EnteredWords(t.code)) {
+        bool seen = false;
+        for (int row = 1; row <= 16; ++row)
+            seen =
+                seen || Get(report.cells, CellId(1, "words", row, "entered")) == Word(entered, w);
+        allWords = allWords && seen;
+    }
+    tasks.push_back({1, "Рабочий лист: все кодовые слова кода " + Text(t.code), allWords});
+    for (std::size_t i = 0; i < t.words1.size(); ++i) {
+        const int row = int(i) + 1;
+        tasks.push_back(
+            {1, "Расчёт вручную для первичного кода " + Word(t.words1[i], w),
+             has(CellId(1, "hand", row, "check")) && has(CellId(1, "hand", row, "code"))});
+    }
+    bool params = true;
+    for (const char* p : {"k", "r", "n", "N", "N0", "q", "u", "d"})
+        params = params && has(FieldId(1, p));
+    tasks.push_back({1, "Параметры кода", params});
+    if (const int rows = int(GeneratorRows(t.code).size()); rows > 0)
+        tasks.push_back({1, "Порождающая матрица G", all(1, "G", rows, {"row"})});
+
+    for (std::size_t i = 0; i < t.pairs2.size(); ++i)
+        tasks.push_back({2,
+                         "Пара " + Word(t.pairs2[i].first, w) + " и " +
+                             Word(t.pairs2[i].second, w) + " на стенде",
+                         has(CellId(2, "pairs", int(i) + 1, "distance"))});
+    tasks.push_back(
+        {2, "Кодовое расстояние и кратности ошибок",
+         has(FieldId(2, "d")) && has(FieldId(2, "detects")) && has(FieldId(2, "corrects"))});
+
+    if (const int rows = int(CheckRows(t.code).size()); rows > 0)
+        tasks.push_back({3, "Проверочная матрица H", all(3, "H", rows, {"row"})});
+    for (std::size_t i = 0; i < t.sent3.size(); ++i)
+        tasks.push_back({3, "Передать слово " + Word(t.sent3[i], w),
+                         has(CellId(3, "sent", int(i) + 1, "code"))});
+    tasks.push_back({3, "Все одиночные ошибки на слове 1", all(3, "singles", n, {"syndrome"})});
+    for (std::size_t s = 0; s < t.sent3.size(); ++s)
+        for (std::size_t e = 0; e < t.errors3.size(); ++e)
+            tasks.push_back(
+                {3, "Вектор ошибки " + Word(t.errors3[e], n) + " на слове " + Text(int(s) + 1),
+                 has(CellId(3, "errors", int(s * t.errors3.size() + e) + 1, "syndrome"))});
+    tasks.push_back({3, "Необнаруживаемая ошибка наименьшей кратности",
+                     has(FieldId(3, "undetected")) && has(FieldId(3, "undetectedWeight"))});
+    tasks.push_back(
+        {3, "Сводная таблица",
+         all(3, "summary", ctHammingSystematic, {"k", "r", "n", "d", "detects", "corrects"})});
+    return tasks;
+}
+
+std::vector<std::string> MissingForTasks(const TReport& report) {
+    std::vector<std::string> missing;
+    for (const TTask& task : ReportTasks(report))
+        if (!task.done) missing.push_back("Опыт " + Text(task.experiment) + ": " + task.text);
+    return missing;
+}
