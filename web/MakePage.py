@@ -2,7 +2,7 @@
 """Puts the web page together: one HTML file that holds everything it needs.
 
 MakePage.py --out Trevalon.html --template page.html --style page.css
-            --scripts panel.js ... page.js --module trevalon_wasm.js --pictures DIR
+            --scripts page.js panel.js ... --module trevalon_wasm.js --pictures DIR
             --licence FILE --credits FILE [--manual DIR] --fonts FILE...
 
 The module is emscripten's glue with its .wasm beside it; DIR of --pictures holds x1/ and x2/
@@ -198,7 +198,7 @@ def main():
         pages = json.dumps(manual(a.manual), ensure_ascii=False, separators=(',', ':'))
         rest.append(block('manual-files', b64(gzipped(pages.encode('utf-8')))))
 
-    # The panel's size and colours as the program has them, for page.css and page.js.
+    # The panel's size and colours as the program has them, for page.css and the script.
     constants = (f':root {{ --panel-width: {facts["width"]}px; --panel-height: {facts["height"]}px; '
                  f'--panel-colour: {facts["panelColour"]}; --plate-colour: {facts["plateColour"]}; }}\n')
     parts = {
