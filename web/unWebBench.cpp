@@ -78,7 +78,7 @@ Json EventRecord(const TPanelModel::Event& e) {
         case K::About:
             return {{"event", "about"}};
     }
-    return {{"event", "unknown"}};  // not an event kind at all; the page ignores it
+    return {{"event", "unknown"}};  // not an event kind at all; the page reports it
 }
 
 }  // namespace
