@@ -10,6 +10,7 @@
 #include "FFPBox.h"
 #include "Monkey.h"
 #include "unAbout.h"
+#include "unHelpOpener.h"
 #include "unTrevalon.h"
 
 // The monkey on the real window: random storms of presses, releases and double clicks with all
