@@ -10,6 +10,7 @@ export let api = null;  // null until the WebAssembly has started
 export async function connect() {
   const module = await createTrevalonBench({ wasmBinary: bytes(block('wasm').textContent) });
   const records = name => () => JSON.parse(module.UTF8ToString(module[`_trv_${name}`]()));
+  const keyboard = module.cwrap('trv_keyboard', 'string', ['string', 'string', 'number', 'number']);
   api = {
     layout: records('layout'),
     aboutLayout: records('about_layout'),
@@ -20,6 +21,7 @@ export async function connect() {
     releaseKey: module.cwrap('trv_release_key', null, ['string']),
     pressSwitch: module.cwrap('trv_press_switch', null, ['string', 'number']),
     releaseStrayKeys: module.cwrap('trv_release_stray_keys', null, []),
+    keyboard: (element, key, down, repeat) => JSON.parse(keyboard(element, key, Number(down), Number(repeat))),
     changeAnnouncement: module.cwrap('trv_change_announcement', 'string',
                                      ['string', 'string', 'string', 'string']),
   };

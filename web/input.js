@@ -8,10 +8,9 @@
 // key whose press brought a box comes up when the box closes, and any key still down once the
 // last button is up comes up without acting.
 //
-// The keyboard works the focused control as the mouse would: Space down and up are a press and
-// release of a key, Enter both; Right and Up turn a switch as its left button does, Left and Down
-// as its right button; F1 is the help key. A keyboard action ends, as a click does, with every
-// button up.
+// The keyboard works the focused control as the mouse would, by the bench's keyboard rules
+// (trv_keyboard): the page hands over its key codes and does what the rules answer. A keyboard
+// action ends, as a click does, with every button up.
 
 import { api } from './bench.js';
 import { aboutBox, modal, takeClosed, warningBox } from './dialogs.js';
@@ -22,7 +21,8 @@ const LONG_PRESS_MS = 500;
 const BUTTONS = [1, 2, 4, 8, 16];  // the bits of PointerEvent.buttons, which the bench takes as they are
 let held = 0;         // bits of PointerEvent.buttons the page has seen go down
 let grab = null;      // the part that takes every button until all are up
-let keyHeld = null;   // the key Space holds down
+let keyHeld = null;   // the key the keyboard holds down
+let keyHolding = '';  // and the keyboard's key that holds it, as KeyboardEvent.key names it
 const afterBox = [];
 
 function partAt(x, y) {
@@ -147,8 +147,6 @@ function onTouch(e) {
 
 // ----- the keyboard -----
 
-const TURNS = { ArrowRight: 1, ArrowUp: 1, ArrowLeft: 2, ArrowDown: 2 };  // -> button bit
-
 // A press and release at once, as Enter and F1 give them.
 function clickKey(part) {
   if (pressKey(part)) run(() => api.releaseKey(part.name));
@@ -158,33 +156,35 @@ function clickKey(part) {
 function onKeyDown(e) {
   if (!api || e.altKey || e.ctrlKey || e.metaKey) return;
   settle();
-  const part = partOfControl(e.target);
-  const free = !modal && held === 0 && !keyHeld;
-  if (e.key === 'F1') {
-    e.preventDefault();
-    if (free && !e.repeat) clickKey(partNamed('K61'));
-  } else if (part?.kind === 'Key' && (e.key === ' ' || e.key === 'Enter')) {
-    e.preventDefault();  // no click of the button besides
-    if (!free || e.repeat) return;
-    if (e.key === 'Enter') clickKey(part);
-    else if (pressKey(part)) keyHeld = part;
-  } else if (part?.kind === 'Switch' && e.key in TURNS) {
-    e.preventDefault();
-    if (!free) return;
-    run(() => api.pressSwitch(part.name, TURNS[e.key]));
-    allUp();
+  const { action, element, buttonBit } = api.keyboard(partOfControl(e.target)?.name ?? '', e.key, true, e.repeat);
+  if (action === 'pass') return;
+  e.preventDefault();  // no click of the button, nor the browser's own help, besides
+  if (modal || held !== 0 || keyHeld) return;
+  const part = partNamed(element);
+  switch (action) {
+    case 'press':
+      if (pressKey(part)) [keyHeld, keyHolding] = [part, e.key];
+      break;
+    case 'click':
+      clickKey(part);
+      break;
+    case 'turn':
+      run(() => api.pressSwitch(part.name, buttonBit));
+      allUp();
+      break;
   }
 }
 
 function onKeyUp(e) {
-  if (e.key !== ' ' || !api) return;
-  const part = partOfControl(e.target);
-  if (part || keyHeld) e.preventDefault();
-  letGo(part?.kind === 'Key');
+  if (!api) return;
+  const { action } = api.keyboard(partOfControl(e.target)?.name ?? '', e.key, false, e.repeat);
+  if (action !== 'release' && !(keyHeld && e.key === keyHolding)) return;
+  e.preventDefault();
+  letGo(action === 'release');
 }
 
-// Space comes up: the key it held is released, and on a key every button is up, as after a
-// mouse click. A page that loses the focus gets no key up, and lets go as well.
+// The key that held a key down comes up: that key is released, and on a key every button is
+// up, as after a mouse click. A page that loses the focus gets no key up, and lets go as well.
 function letGo(onKey) {
   settle();
   if (modal) return;

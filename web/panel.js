@@ -102,7 +102,7 @@ const onEvent = {
   caption: e => { caption = document.title = heading.textContent = e.text; },
   display: e => {
     text = e.text;
-    display.textContent = e.text.replaceAll('\r\n', '\n');
+    display.textContent = e.lines.join('\n');
   },
   warning: e => openWarning(e.text),
   help: () => openManual(),
@@ -141,7 +141,7 @@ function describe() {
     }
     const node = part.control;
     if (!node) continue;
-    node.hidden = !entry || part.node.hidden;
+    node.hidden = !entry;  // the bench lists what the pair shows
     if (node.hidden) continue;
     node.setAttribute('aria-label', entry.name);
     if (part.kind !== 'Lamp') node.tabIndex = entry.tabIndex >= 0 ? 0 : -1;

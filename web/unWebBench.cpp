@@ -12,9 +12,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "unElements.h"
+#include "unKernel.h"
+#include "unKeyboard.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
 #include "unScreenReader.h"
@@ -70,7 +73,7 @@ Json EventRecord(const TPanelModel::Event& e) {
         case K::Caption:
             return {{"event", "caption"}, {"text", e.name}};
         case K::Display:
-            return {{"event", "display"}, {"text", e.name}};
+            return {{"event", "display"}, {"text", e.name}, {"lines", DisplayLines(e.name)}};
         case K::Warning:
             return {{"event", "warning"}, {"text", e.name}};
         case K::Help:
@@ -79,6 +82,56 @@ Json EventRecord(const TPanelModel::Event& e) {
             return {{"event", "about"}};
     }
     return {{"event", "unknown"}};  // not an event kind at all; the page reports it
+}
+
+// The page's key codes, KeyboardEvent.key, as the bench's keyboard rules name them.
+TKeyboardKey KeyboardKey(std::string_view key) {
+    static constexpr std::pair<std::string_view, TKeyboardKey> kKeys[] = {
+        {" ", TKeyboardKey::Space},        {"Enter", TKeyboardKey::Enter},
+        {"ArrowLeft", TKeyboardKey::Left}, {"ArrowRight", TKeyboardKey::Right},
+        {"ArrowUp", TKeyboardKey::Up},     {"ArrowDown", TKeyboardKey::Down},
+        {"F1", TKeyboardKey::F1}};
+    for (const auto& [name, code] : kKeys)
+        if (name == key) return code;
+    return TKeyboardKey::Other;
+}
+
+// A mouse button as the bit PointerEvent.buttons gives it, the other way from BenchButton.
+int ButtonBit(TMouseButton button) {
+    switch (button) {
+        case TMouseButton::Left:
+            return 1;
+        case TMouseButton::Right:
+            return 2;
+        case TMouseButton::Other:
+            return 4;
+    }
+    return 4;
+}
+
+const char* ActionName(TKeyboardAction::TKind kind) {
+    using K = TKeyboardAction::TKind;
+    switch (kind) {
+        case K::Pass:
+            return "pass";
+        case K::Ignore:
+            return "ignore";
+        case K::Press:
+            return "press";
+        case K::Release:
+            return "release";
+        case K::Click:
+            return "click";
+        case K::Turn:
+            return "turn";
+    }
+    return "pass";  // not an action at all: the key goes on as any other
+}
+
+TKeyboardRole RoleOf(std::string_view element) {
+    for (const TElementPlace& place : kMainLayout)
+        if (place.name == element) return KeyboardRole(place.kind);
+    return TKeyboardRole::None;
 }
 
 }  // namespace
@@ -165,6 +218,26 @@ EMSCRIPTEN_KEEPALIVE const char* trv_change_announcement(const char* captionBefo
                                                          const char* displayAfter) {
     gOut = ChangeAnnouncement(captionBefore, displayBefore, captionAfter, displayAfter);
     return gOut.c_str();
+}
+
+// What a key of the page's keyboard does, going down or up (`down` 1 or 0), on the focused
+// element (empty for none): the action, the element it is done to (a shortcut's, wherever the
+// focus is) and, for a turn, the mouse button's bit.
+EMSCRIPTEN_KEEPALIVE const char* trv_keyboard(const char* element, const char* key, int down,
+                                              int repeat) {
+    const TKeyboardKey code = KeyboardKey(key);
+    std::string_view target = element;
+    TKeyboardAction action;
+    if (const std::string_view shortcut = ShortcutElement(code); down && !shortcut.empty()) {
+        target = shortcut;
+        action.kind = repeat ? TKeyboardAction::TKind::Ignore : TKeyboardAction::TKind::Click;
+    } else {
+        action = down ? KeyDownAction(RoleOf(element), code, repeat)
+                      : KeyUpAction(RoleOf(element), code, repeat);
+    }
+    return Hand({{"action", ActionName(action.kind)},
+                 {"element", target},
+                 {"buttonBit", ButtonBit(action.button)}});
 }
 
 // The events since the last call, oldest first, and clears them.
