@@ -41,17 +41,27 @@ export function openWarning(text) {
 
 // The browser gives the focus back to the key as a dialog closes, but Orca does not say it
 // then: it is given once more a moment later, and said.
+let returning = null;  // the control the focus is on its way back to
 for (const dialog of document.querySelectorAll('dialog')) {
   dialog.addEventListener('close', () => {
     const back = document.activeElement;
     if (!back || back === document.body) return;
     back.blur();
-    setTimeout(() => {
-      if (document.activeElement === document.body && back.isConnected && !back.hidden) {
-        back.focus({ preventScroll: true });
-      }
-    }, 100);
+    returning = back;
+    setTimeout(() => { if (returning === back) focusReturning(); }, 100);
   });
+}
+
+// Gives the focus back at once to the control it is on its way back to, if any, and returns
+// that control: a key pressed in the moment between acts on it, as if the focus had never left.
+export function focusReturning() {
+  const back = returning;
+  returning = null;
+  if (back && document.activeElement === document.body && back.isConnected && !back.hidden) {
+    back.focus({ preventScroll: true });
+    return back;
+  }
+  return null;
 }
 
 // Enter closes the box as its OK button does, also when the mouse press that opened it has

@@ -13,7 +13,7 @@
 // action ends, as a click does, with every button up.
 
 import { api } from './bench.js';
-import { aboutBox, modal, takeClosed, warningBox } from './dialogs.js';
+import { aboutBox, focusReturning, modal, takeClosed, warningBox } from './dialogs.js';
 import { partNamed, partOfControl, parts, show } from './panel.js';
 import { HEIGHT, WIDTH, bench, capturePointer, stage } from './stage.js';
 
@@ -156,7 +156,8 @@ function clickKey(part) {
 function onKeyDown(e) {
   if (!api || e.altKey || e.ctrlKey || e.metaKey) return;
   settle();
-  const { action, element, buttonBit } = api.keyboard(partOfControl(e.target)?.name ?? '', e.key, true, e.repeat);
+  const target = (e.target === document.body && focusReturning()) || e.target;
+  const { action, element, buttonBit } = api.keyboard(partOfControl(target)?.name ?? '', e.key, true, e.repeat);
   if (action === 'pass') return;
   e.preventDefault();  // no click of the button, nor the browser's own help, besides
   if (modal || held !== 0 || keyHeld) return;
