@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FFPBox.h"
+#include "unAbout.h"
 #include "unLayout.h"
 #include "unScreenReader.h"
 #include "unTrevalon.h"
@@ -20,10 +21,8 @@ QString ToQString(const std::string& text) { return QString::fromStdString(text)
 std::string NameOf(const QObject& element) { return element.objectName().toStdString(); }
 
 TElementKind KindOf(const QObject& element) {
-    const std::string name = NameOf(element);
-    for (const TElementPlace& place : kMainLayout)
-        if (place.name == name) return place.kind;
-    return TElementKind::Board;
+    if (const auto* box = qobject_cast<const TFlickerFreePaintBox*>(&element)) return box->Kind();
+    return qobject_cast<const TStaticText*>(&element) ? TElementKind::Display : TElementKind::Board;
 }
 
 TfrmTrevalon* PanelOf(const QObject* element) {
@@ -218,16 +217,14 @@ private:
     }
 };
 
-QAccessibleInterface* PanelFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("TfrmTrevalon"))
-        return new TPanelAccessible(static_cast<TfrmTrevalon*>(object));
-    if (className == QLatin1String("TfrmAbout"))
-        return new TAboutAccessible(static_cast<QWidget*>(object));
+// Picks by the object's own type, so a renamed class keeps its interface.
+QAccessibleInterface* PanelFactory(const QString&, QObject* object) {
+    if (auto* panel = qobject_cast<TfrmTrevalon*>(object)) return new TPanelAccessible(panel);
+    if (auto* about = qobject_cast<TfrmAbout*>(object)) return new TAboutAccessible(about);
     if (!PanelOf(object)) return nullptr;
-    if (className == QLatin1String("TFlickerFreePaintBox"))
-        return new TElementAccessible(static_cast<TFlickerFreePaintBox*>(object), KindOf(*object));
-    if (className == QLatin1String("TStaticText"))
-        return new TDisplayAccessible(static_cast<TStaticText*>(object));
+    if (auto* element = qobject_cast<TFlickerFreePaintBox*>(object))
+        return new TElementAccessible(element, element->Kind());
+    if (auto* display = qobject_cast<TStaticText*>(object)) return new TDisplayAccessible(display);
     return nullptr;
 }
 

@@ -1,24 +1,20 @@
 #include "unTrevalon.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QProcess>
 #include <QScreen>
 #include <QShortcut>
-#include <QUrl>
 #include <QWindow>
 #include <algorithm>
-#include <functional>
 
 #include "FFPBox.h"
 #include "unAccessibleWidgets.h"
 #include "unElementKinds.h"
 #include "unElements.h"
+#include "unHelpOpener.h"
+#include "unKeyboard.h"
 #include "unLayout.h"
 #include "unScreenReader.h"
 
@@ -40,94 +36,7 @@ QPalette FixedPalette(QPalette palette, QPalette::ColorRole background, const QC
     return palette;
 }
 
-enum class TOpened { Yes, Failed, NoOpener };
-
-// Hands a local file to the desktop's program for its type and reports, once the outcome is
-// known, whether it opened. On X11 and Wayland desktops QDesktopServices starts xdg-open without
-// waiting and reports success whatever follows, so xdg-open is run here and its exit status read;
-// elsewhere the platform's own call answers at once and truly. The window goes on meanwhile.
-void OpenDocument(const QString& path, QObject* context, const std::function<void(TOpened)>& done) {
-#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
-    auto* opener = new QProcess(context);
-    // A browser started in the foreground may write much and read nothing.
-    opener->setProcessChannelMode(QProcess::ForwardedChannels);
-    opener->setStandardInputFile(QProcess::nullDevice());
-    // On a desktop that xdg-open does not know, it gives a file that no program takes to a web
-    // browser, which would only download the manual and count as success; only pages go there.
-    if (!path.endsWith(QLatin1String(".html"))) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("BROWSER"), QStringLiteral("false"));
-        opener->setProcessEnvironment(environment);
-    }
-    QObject::connect(opener, &QProcess::errorOccurred, context,
-                     [opener, done](QProcess::ProcessError error) {
-                         // Any other error is followed by finished().
-                         if (error != QProcess::FailedToStart) return;
-                         opener->deleteLater();
-                         done(TOpened::NoOpener);
-                     });
-    QObject::connect(opener, &QProcess::finished, context,
-                     [opener, done](int code, QProcess::ExitStatus status) {
-                         opener->deleteLater();
-                         const bool ok = status == QProcess::NormalExit && code == 0;
-                         done(ok ? TOpened::Yes : TOpened::Failed);
-                     });
-    // One argument, never a command line: the path is passed as it is, whatever it holds.
-    opener->start(QStringLiteral("xdg-open"), {path});
-#else
-    const bool opened = QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-    QMetaObject::invokeMethod(
-        context, [done, opened] { done(opened ? TOpened::Yes : TOpened::Failed); },
-        Qt::QueuedConnection);
-#endif
-}
-
-// What a student is told when the manual is there but nothing could show it, and what to install.
-std::string HelpNotShownText(TOpened opened, bool pagesFound) {
-    if (opened == TOpened::NoOpener)
-        return "Помощь Trevalon.chm не открыта: не найдена программа xdg-open, которая открывает "
-               "файлы.\nУстановите пакет xdg-utils и программу для просмотра файлов CHM (пакет "
-               "xchm или kchmviewer) или веб-браузер (например, пакет firefox-esr или chromium).";
-    if (!pagesFound)
-        return "Помощь Trevalon.chm не открыта: не найдена программа для просмотра файлов CHM, "
-               "а страниц помощи для веб-браузера рядом с программой нет.\nУстановите программу "
-               "для просмотра файлов CHM: пакет xchm или kchmviewer.";
-    return "Помощь Trevalon.chm не открыта: не найдены ни программа для просмотра файлов CHM, ни "
-           "веб-браузер.\nУстановите программу для просмотра файлов CHM (пакет xchm или "
-           "kchmviewer) или веб-браузер (например, пакет firefox-esr или chromium).";
-}
-
 }  // namespace
-
-QString HelpFilePath(const QString& programPath) {
-    const qsizetype nameStart = programPath.lastIndexOf(QLatin1Char('/')) + 1;
-    const qsizetype dot = programPath.lastIndexOf(QLatin1Char('.'));
-    const qsizetype baseEnd = dot >= nameStart ? dot : programPath.size();
-    return programPath.left(baseEnd) + QStringLiteral(".chm");
-}
-
-QString HelpPagesPath(const QString& programPath) {
-    QString chm = HelpFilePath(programPath);
-    chm.chop(4);
-    return chm + QStringLiteral("-help/index.html");
-}
-
-TStaticText::TStaticText(QWidget* parent) : QLabel(parent) {
-    setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setWordWrap(true);
-    setMargin(0);
-    setIndent(0);
-    setFocusPolicy(Qt::NoFocus);
-    setTextInteractionFlags(Qt::NoTextInteraction);
-}
-
-void TStaticText::SetText(const QString& text) {
-    text_ = text;
-    QString shown = text;
-    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    setText(shown);
-}
 
 TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTrevalon"));
@@ -160,7 +69,7 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
             D5->setAutoFillBackground(true);
             continue;
         }
-        auto* element = new TFlickerFreePaintBox(this);
+        auto* element = new TFlickerFreePaintBox(place.kind, this);
         element->setObjectName(ToQString(place.name));
         element->setGeometry(bounds);
         element->hide();
@@ -224,31 +133,8 @@ void TfrmTrevalon::ShowWarning(const std::string& text) {
 }
 
 void TfrmTrevalon::RunHelp() {
-    // Looked for on every use, so a help file put beside the program later is found.
-    const QString program = QCoreApplication::applicationFilePath();
-    const QString path = HelpFilePath(program);
-    if (!QFileInfo::exists(path)) {
-        ShowWarning("Файл помощи Trevalon.chm не найден!");
-        emit HelpDone();
-        return;
-    }
-    // Without a CHM viewer the same manual is shown as web pages; a box tells what is missing
-    // only when neither can be shown.
-    OpenDocument(path, this, [this, program](TOpened viewer) {
-        const QString pages = HelpPagesPath(program);
-        const bool pagesFound = QFileInfo::exists(pages);
-        if (viewer == TOpened::Yes) {
-            emit HelpDone();
-        } else if (viewer == TOpened::NoOpener || !pagesFound) {
-            ShowWarning(HelpNotShownText(viewer, pagesFound));
-            emit HelpDone();
-        } else {
-            OpenDocument(pages, this, [this](TOpened browser) {
-                if (browser != TOpened::Yes) ShowWarning(HelpNotShownText(browser, true));
-                emit HelpDone();
-            });
-        }
-    });
+    OpenHelp(
+        this, [this](const std::string& text) { ShowWarning(text); }, [this] { emit HelpDone(); });
 }
 
 void TfrmTrevalon::RunAbout() { emit AboutRequested(); }
@@ -298,7 +184,8 @@ bool TfrmTrevalon::focusNextPrevChild(bool next) {
 }
 
 void TfrmTrevalon::HelpKey() {
-    if (TFlickerFreePaintBox* key = Element("K61"); key && key->isVisible()) key->Click();
+    TFlickerFreePaintBox* key = Element(ShortcutElement(TKeyboardKey::F1));
+    if (key && key->isVisible()) key->Click();
 }
 
 QString TfrmTrevalon::Announcement(const QWidget& element) const {

@@ -1,31 +1,16 @@
 #pragma once
 
-#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 #include <map>
 #include <string>
 #include <string_view>
 
+#include "unDisplayText.h"
 #include "unPanel.h"
 #include "unPictures.h"
 
 class TFlickerFreePaintBox;
-
-// The display D5: plain static text of a fixed size. The bench logic writes CR LF line ends; the
-// label shows them as line breaks and keeps the text exactly as it was given.
-class TStaticText : public QLabel {
-    Q_OBJECT
-
-public:
-    explicit TStaticText(QWidget* parent = nullptr);
-
-    QString Text() const { return text_; }
-    void SetText(const QString& text);
-
-private:
-    QString text_;
-};
 
 // The main window: the whole bench, laid out from the layout table. It is the panel the bench
 // logic runs on.
@@ -84,11 +69,3 @@ private:
     QString announcement_;
     QPointer<QWidget> announcedOn_;
 };
-
-// The help file beside a program file: its path with the extension replaced by, or where it has
-// none given, ".chm".
-QString HelpFilePath(const QString& programPath);
-
-// The first of the manual's UTF-8 pages for a web browser, in the folder beside the help file
-// named after it: "Trevalon.chm" has "Trevalon-help/index.html".
-QString HelpPagesPath(const QString& programPath);

@@ -1,6 +1,7 @@
 #include "unElements.h"
 
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 
 #include "unJournal.h"
@@ -35,13 +36,40 @@ consteval uint32_t NameSet(const std::array<std::string_view, N>& order, std::st
     return mask;
 }
 
+template <std::size_t N>
+std::optional<std::size_t> IndexIn(const std::array<std::string_view, N>& names,
+                                   std::string_view name) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (names[i] == name) return i;
+    return std::nullopt;
+}
+
+const TElementPlace* LayoutPlace(std::string_view name) {
+    for (const TElementPlace& place : kMainLayout)
+        if (place.name == name) return &place;
+    return nullptr;
+}
+
+int LayoutTop(std::string_view name) {
+    const TElementPlace* place = LayoutPlace(name);
+    return place ? place->top : 0;
+}
+
+bool ShownIn(std::string_view element, const TBenchConfig& config) {
+    if (const auto i = IndexIn(kConfiguredBoards, element)) return config.BoardImage[*i] != 0;
+    if (const auto i = IndexIn(kSwitchableLamps, element))
+        return (config.VisibleLamps >> *i & 1u) != 0;
+    if (const auto i = IndexIn(kSwitchableKeys, element))
+        return (config.VisibleKeys >> *i & 1u) != 0;
+    return LayoutPlace(element) != nullptr;
+}
+
 struct TBenchRecord {
     int codeType, mode;
     std::array<uint8_t, 7> boards;  // B11 B12 B13 B21 B22 B23 B3
     uint32_t lamps;
     uint16_t lit;
     uint16_t keys;
-    int movedTop;
     const char* displayText;
 };
 
@@ -65,66 +93,66 @@ constexpr const char* kHammingMode3Text =
 
 constexpr std::array<TBenchRecord, 21> kBenchRecords = {{
     // Mode 1: the work sheet B3 covers the right-hand boards.
-    {1, 1, {1, 0, 0, 1, 0, 0, 1}, Lamps("L211-L213"), Lit(""), Keys(""), 0,
+    {1, 1, {1, 0, 0, 1, 0, 0, 1}, Lamps("L211-L213"), Lit(""), Keys(""),
      "Перв. код : 000\r\nКорр. код : 0000"},
-    {2, 1, {1, 0, 0, 1, 0, 0, 2}, Lamps("L115 L116 L211-L213"), Lit(""), Keys(""), 0,
+    {2, 1, {1, 0, 0, 1, 0, 0, 2}, Lamps("L115 L116 L211-L213"), Lit(""), Keys(""),
      "Перв. код : 000\r\nКорр. код : 000000"},
-    {3, 1, {1, 0, 0, 1, 0, 0, 3}, Lamps("L115 L116 L211-L213"), Lit(""), Keys(""), 0,
+    {3, 1, {1, 0, 0, 1, 0, 0, 3}, Lamps("L115 L116 L211-L213"), Lit(""), Keys(""),
      "Перв. код : 000\r\nКорр. код : 000000"},
     {4, 1, {1, 0, 0, 1, 0, 0, 4}, Lamps("L115 L116 L211-L213"), Lit("L112 L114 L116"), Keys(""),
-     0, "Перв. код : 000\r\nКорр. код : 010101"},
+     "Перв. код : 000\r\nКорр. код : 010101"},
     {5, 1, {1, 0, 0, 2, 0, 0, 5}, Lamps("L115"), Lit("L114 L115 L214 L215"), Keys("K214 K215"),
-     0, "Корр. код : 00011"},
-    {6, 1, {1, 0, 0, 1, 0, 0, 6}, Lamps("L115-L117 L211-L214"), Lit(""), Keys("K214"), 0,
+     "Корр. код : 00011"},
+    {6, 1, {1, 0, 0, 1, 0, 0, 6}, Lamps("L115-L117 L211-L214"), Lit(""), Keys("K214"),
      "Перв. код : 0000\r\nКорр. код : 0000000"},
-    {7, 1, {1, 0, 0, 1, 0, 0, 7}, Lamps("L115-L117 L211-L214"), Lit(""), Keys("K214"), 0,
+    {7, 1, {1, 0, 0, 1, 0, 0, 7}, Lamps("L115-L117 L211-L214"), Lit(""), Keys("K214"),
      "Перв. код : 0000\r\nКорр. код : 0000000"},
 
     // Mode 2: code words I and J, their sum (L131 on, with L134-L137 in row 1) and distance.
     {1, 2, {2, 3, 4, 3, 5, 7, 0},
-     Lamps("L121-L124 L131-L134 L211-L213 L221-L223 L231-L233"), Lit(""), Keys("K221-K223"), 44,
+     Lamps("L121-L124 L131-L134 L211-L213 L221-L223 L231-L233"), Lit(""), Keys("K221-K223"),
      MODE2_3("000", "0000") "0000\r\nХэм. расст. : 000[0]"},
     {2, 2, {2, 3, 4, 3, 5, 7, 0},
      Lamps("L115 L116 L121-L126 L131-L136 L211-L213 L221-L223 L231-L233"), Lit(""),
-     Keys("K221-K223"), 44, MODE2_3("000", "000000") "000000\r\nХэм. расст. : 000[0]"},
+     Keys("K221-K223"), MODE2_3("000", "000000") "000000\r\nХэм. расст. : 000[0]"},
     {3, 2, {2, 3, 4, 3, 5, 7, 0},
      Lamps("L115 L116 L121-L126 L131-L136 L211-L213 L221-L223 L231-L233"), Lit(""),
-     Keys("K221-K223"), 44, MODE2_3("000", "000000") "000000\r\nХэм. расст. : 000[0]"},
+     Keys("K221-K223"), MODE2_3("000", "000000") "000000\r\nХэм. расст. : 000[0]"},
     {4, 2, {2, 3, 4, 3, 5, 7, 0},
      Lamps("L115 L116 L121-L126 L131-L136 L211-L213 L221-L223 L231-L233"),
-     Lit("L112 L114 L116 L122 L124 L126"), Keys("K221-K223"), 44,
+     Lit("L112 L114 L116 L122 L124 L126"), Keys("K221-K223"),
      MODE2_3("000", "010101") "000000\r\nХэм. расст. : 000[0]"},
     {5, 2, {2, 3, 4, 4, 6, 7, 0}, Lamps("L115 L121-L125 L131-L135 L231-L233"),
-     Lit("L114 L115 L124 L125 L214 L215 L224 L225"), Keys("K214 K215 K221-K225"), 44,
+     Lit("L114 L115 L124 L125 L214 L215 L224 L225"), Keys("K214 K215 K221-K225"),
      "Корр. код I : 00011\r\nКорр. код J : 00011\r\nСум. код IJ : 00000\r\n"
      "Хэм. расст. : 000[0]"},
     {6, 2, {2, 3, 4, 3, 5, 7, 0},
      Lamps("L115-L117 L121-L127 L131-L137 L211-L214 L221-L224 L231-L233"), Lit(""),
-     Keys("K214 K221-K224"), 44, MODE2_3("0000", "0000000") "0000000\r\nХэм. расст. : 000[0]"},
+     Keys("K214 K221-K224"), MODE2_3("0000", "0000000") "0000000\r\nХэм. расст. : 000[0]"},
     {7, 2, {2, 3, 4, 3, 5, 7, 0},
      Lamps("L115-L117 L121-L127 L131-L137 L211-L214 L221-L224 L231-L233"), Lit(""),
-     Keys("K214 K221-K224"), 44, MODE2_3("0000", "0000000") "0000000\r\nХэм. расст. : 000[0]"},
+     Keys("K214 K221-K224"), MODE2_3("0000", "0000000") "0000000\r\nХэм. расст. : 000[0]"},
 
     // Mode 3: error vector, distorted word, syndrome; L134-L137 move down to the position row.
     {1, 3, {1, 5, 6, 1, 8, 10, 0}, Lamps("L121-L124 L131 L211-L213 L221-L224"), Lit(""),
-     Keys("K221-K224"), 94, MODE3_7("000", "0000", "0000", "0")},
+     Keys("K221-K224"), MODE3_7("000", "0000", "0000", "0")},
     {2, 3, {1, 5, 6, 1, 8, 11, 0}, Lamps("L115 L116 L121-L126 L131-L133 L211-L213 L221-L226"),
-     Lit(""), Keys("K221-K226"), 94, MODE3_7("000", "000000", "000000", "000")},
+     Lit(""), Keys("K221-K226"), MODE3_7("000", "000000", "000000", "000")},
     {3, 3, {1, 5, 6, 1, 8, 12, 0}, Lamps("L115 L116 L121-L126 L131-L133 L211-L213 L221-L226"),
-     Lit(""), Keys("K221-K226"), 94, MODE3_7("000", "000000", "000000", "000")},
+     Lit(""), Keys("K221-K226"), MODE3_7("000", "000000", "000000", "000")},
     {4, 3, {1, 5, 6, 1, 8, 13, 0}, Lamps("L115 L116 L121-L126 L131-L133 L211-L213 L221-L226"),
-     Lit("L112 L114 L116 L122 L124 L126"), Keys("K221-K226"), 94,
+     Lit("L112 L114 L116 L122 L124 L126"), Keys("K221-K226"),
      MODE3_7("000", "010101", "000000", "000")},
     {5, 3, {1, 5, 6, 2, 8, 14, 0}, Lamps("L115 L121-L125 L131 L221-L225"),
-     Lit("L114 L115 L124 L125 L214 L215"), Keys("K214 K215 K221-K225"), 94,
+     Lit("L114 L115 L124 L125 L214 L215"), Keys("K214 K215 K221-K225"),
      "Корр. код  : 00011\r\nВектор ош. : 00000\r\nИскаж. код : 00011\r\nСиндр. ош. : 0\r\n"
      "Сущес. ош. : Нет\r\nОбнар. ош. : Нет"},
     {6, 3, {1, 5, 6, 1, 8, 9, 0},
      Lamps("L115-L117 L121-L127 L131-L137 L211-L214 L221-L227 L231-L233"), Lit(""),
-     Keys("K214 K221-K227"), 94, kHammingMode3Text},
+     Keys("K214 K221-K227"), kHammingMode3Text},
     {7, 3, {1, 5, 6, 1, 8, 9, 0},
      Lamps("L115-L117 L121-L127 L131-L137 L211-L214 L221-L227 L231-L233"), Lit(""),
-     Keys("K214 K221-K227"), 94, kHammingMode3Text},
+     Keys("K214 K221-K227"), kHammingMode3Text},
 }};
 // clang-format on
 
@@ -144,14 +172,64 @@ TBenchConfig BenchConfigFor(int codeType, int mode) {
         config.VisibleLamps = r.lamps;
         config.LitLamps = r.lit;
         config.VisibleKeys = r.keys;
-        config.MovedLampsTop = r.movedTop;
+        config.MovedLampsTop = MovedLampsTop(mode);
         break;
     }
     return config;
 }
 
+TBenchConfig BenchConfigFor(TBenchPair pair) { return BenchConfigFor(pair.code, pair.mode); }
+
+TBenchPair PairOf(const TBenchPanel& panel) { return {panel.Tag("S41"), panel.Tag("S42")}; }
+
+bool IsShown(std::string_view element, TBenchPair pair) {
+    return ShownIn(element, BenchConfigFor(pair));
+}
+
+int MovedLampsTop(int mode) {
+    if (mode == mdErrorSyndrome) return LayoutTop("L231");
+    if (mode == mdHammingDistance) return LayoutTop(kMovedLamps.front());
+    return 0;
+}
+
+bool LampsMovedDown(TBenchPair pair) {
+    return BenchConfigFor(pair).MovedLampsTop == LayoutTop("L231");
+}
+
+std::string_view BoardOf(std::string_view element, TBenchPair pair) {
+    static constexpr std::array<std::string_view, 10> kBoards = {"B11", "B12", "B13", "B21", "B22",
+                                                                 "B23", "B41", "B42", "B5",  "B6"};
+    const TElementPlace* place = LayoutPlace(element);
+    if (!place) return {};
+    std::string board;
+    switch (place->kind) {
+        case TElementKind::Board:
+            return {};
+        case TElementKind::Lamp:
+        case TElementKind::Key:
+            // The digits name the row and the board of the row, except where a pair moved it.
+            if (IndexIn(kMovedLamps, element) && LampsMovedDown(pair)) return "B23";
+            board = element[1] == '6' ? "B6" : "B" + std::string(element.substr(1, 2));
+            break;
+        case TElementKind::Switch:
+            board = "B" + std::string(element.substr(1));
+            break;
+        case TElementKind::Display:
+            board = "B5";
+            break;
+    }
+    const auto i = IndexIn(kBoards, board);
+    return i ? kBoards[*i] : std::string_view{};
+}
+
+int SwitchPositions(std::string_view switchName) {
+    if (switchName == "S41") return ctHammingSystematic;
+    if (switchName == "S42") return mdErrorSyndrome;
+    return 0;
+}
+
 void ConfigureBench(TBenchPanel& panel) {
-    const TBenchConfig config = BenchConfigFor(panel.Tag("S41"), panel.Tag("S42"));
+    const TBenchConfig config = BenchConfigFor(PairOf(panel));
 
     const auto isLit = [&config](std::string_view lamp) {
         for (std::size_t i = 0; i < kStartLitLamps.size(); ++i)
@@ -168,22 +246,22 @@ void ConfigureBench(TBenchPanel& panel) {
     // state it held while hidden.
     for (std::size_t i = 1; i < kConfiguredBoards.size(); ++i) {
         if (i == 3) continue;  // B21 is always shown
-        const int picture = config.BoardImage[i];
-        if (picture != 0) panel.SetTag(kConfiguredBoards[i], picture);
-        panel.SetVisible(kConfiguredBoards[i], picture != 0);
+        const bool shown = ShownIn(kConfiguredBoards[i], config);
+        if (shown) panel.SetTag(kConfiguredBoards[i], config.BoardImage[i]);
+        panel.SetVisible(kConfiguredBoards[i], shown);
     }
     for (std::size_t i = 0; i < kConfiguredBoards.size(); ++i)
         panel.SetTag(kConfiguredBoards[i], config.BoardImage[i]);
 
     for (std::size_t i = 0; i < kSwitchableLamps.size(); ++i) {
-        const bool shown = (config.VisibleLamps >> i & 1u) != 0;
+        const bool shown = ShownIn(kSwitchableLamps[i], config);
         if (shown) panel.SetTag(kSwitchableLamps[i], isLit(kSwitchableLamps[i]) ? 1 : 0);
         panel.SetVisible(kSwitchableLamps[i], shown);
     }
     for (std::string_view lamp : kAllLamps) panel.SetTag(lamp, isLit(lamp) ? 1 : 0);
 
     for (std::size_t i = 0; i < kSwitchableKeys.size(); ++i)
-        panel.SetVisible(kSwitchableKeys[i], (config.VisibleKeys >> i & 1u) != 0);
+        panel.SetVisible(kSwitchableKeys[i], ShownIn(kSwitchableKeys[i], config));
 }
 
 void SetupElements(TBenchPanel& panel) {
@@ -255,7 +333,7 @@ TMouseButton BenchButton(int buttonBit) {
 
 void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton button,
                  TInputSource source) {
-    const int upper = switchName == "S41" ? int(ctHammingSystematic) : int(mdErrorSyndrome);
+    const int upper = SwitchPositions(switchName);
     int position = panel.Tag(switchName);
     if (button == TMouseButton::Left && position < upper) ++position;
     if (button == TMouseButton::Right && position > 1) --position;

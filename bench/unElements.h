@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "unKernel.h"
+
 class TBenchPanel;
 
 // The starting layout of one pair of switch positions.
@@ -16,8 +18,19 @@ struct TBenchConfig {
     uint32_t VisibleLamps = 0;  // bit i: kSwitchableLamps[i] shown
     uint16_t LitLamps = 0;      // bit i: kStartLitLamps[i] lit at the start
     uint16_t VisibleKeys = 0;   // bit i: kSwitchableKeys[i] shown
-    int MovedLampsTop = 0;      // 0: L134-L137 stay where they are
+    int MovedLampsTop = 0;      // where kMovedLamps go; 0: they stay where they are
 };
+
+// The two switch positions a bench is laid out for: the code on S41 and the mode on S42. A type
+// of its own, so that the two are never passed the wrong way round.
+struct TBenchPair {
+    int code = 0;
+    int mode = 0;
+    friend bool operator==(const TBenchPair&, const TBenchPair&) = default;
+};
+
+// The pair the panel's switches stand at.
+TBenchPair PairOf(const TBenchPanel& panel);
 
 inline constexpr std::array<std::string_view, 7> kConfiguredBoards = {"B11", "B12", "B13", "B21",
                                                                       "B22", "B23", "B3"};
@@ -33,10 +46,6 @@ inline constexpr std::array<std::string_view, 12> kStartLitLamps = {
 inline constexpr std::array<std::string_view, 9> kSwitchableKeys = {
     "K214", "K215", "K221", "K222", "K223", "K224", "K225", "K226", "K227"};
 
-// The lamps a pair may move: to the sum's row in the distance experiment, under L231-L233 in the
-// syndrome experiment.
-inline constexpr std::array<std::string_view, 4> kMovedLamps = {"L134", "L135", "L136", "L137"};
-
 // The keys of the two lower boards, left to right.
 inline constexpr std::array<std::string_view, 12> kBenchKeys = {
     "K211", "K212", "K213", "K214", "K215", "K221", "K222", "K223", "K224", "K225", "K226", "K227"};
@@ -51,6 +60,27 @@ inline constexpr std::string_view kProductName = "Trevalon v1.0";
 
 // The record of a pair (code type 1..7, mode 1..3); an empty record for any other pair.
 TBenchConfig BenchConfigFor(int codeType, int mode);
+TBenchConfig BenchConfigFor(TBenchPair pair);
+
+// Whether the pair shows the element once the bench is laid out for it; false for a name the
+// panel does not have. The screen reader, the window's accessibility, the manual and the page
+// all ask this, so they never disagree with the layout.
+bool IsShown(std::string_view element, TBenchPair pair);
+
+// The top of kMovedLamps in a mode: the syndrome experiment moves them down into L231-L233's
+// row, the distance experiment puts them back in their own; 0 in the first experiment, which
+// hides them and leaves them where they are.
+int MovedLampsTop(int mode);
+// Whether the pair has kMovedLamps down beside L231-L233.
+bool LampsMovedDown(TBenchPair pair);
+
+// The board an element stands on for the pair: "B11".."B23" for the lamps and keys of the two
+// upper rows (a moved lamp on the board it was moved to), "B41" and "B42" for the switches, "B5"
+// for the display, "B6" for the service keys; empty for a board or a name the panel does not have.
+std::string_view BoardOf(std::string_view element, TBenchPair pair);
+
+// The last position of a switch: 7 for S41, 3 for S42 (the first is 1); 0 for any other name.
+int SwitchPositions(std::string_view switchName);
 
 // Lays the panel out for the pair on S41 and S42 and restarts its experiment.
 void ConfigureBench(TBenchPanel& panel);

@@ -6,34 +6,9 @@
 #include "unKernel.h"
 #include "unLayout.h"
 #include "unPanel.h"
+#include "unPanelWords.h"
 
 namespace {
-
-struct TCaption {
-    std::string_view onBoard;  // as printed
-    std::string_view of;       // after a symbol's name
-};
-
-constexpr std::array<TCaption, 6> kUpperCaptions = {{
-    {"КОРРЕКТИРУЮЩИЙ КОД", "корректирующего кода"},
-    {"КОРРЕКТИРУЮЩИЙ КОД I", "корректирующего кода I"},
-    {"КОРРЕКТИРУЮЩИЙ КОД J", "корректирующего кода J"},
-    {"СУММАРНЫЙ КОД IJ", "суммарного кода IJ"},
-    {"ИСКАЖЁННЫЙ КОД", "искажённого кода"},
-    {"СИНДРОМ ОШИБКИ", "синдрома ошибки"},
-}};
-
-constexpr std::array<TCaption, 9> kLowerCaptions = {{
-    {"ПЕРВИЧНЫЙ КОД", "первичного кода"},
-    {"КОРРЕКТИРУЮЩИЙ КОД", "корректирующего кода"},
-    {"ПЕРВИЧНЫЙ КОД I", "первичного кода I"},
-    {"КОРРЕКТИРУЮЩИЙ КОД I", "корректирующего кода I"},
-    {"ПЕРВИЧНЫЙ КОД J", "первичного кода J"},
-    {"КОРРЕКТИРУЮЩИЙ КОД J", "корректирующего кода J"},
-    {"ХЭММИНГОВО РАССТОЯНИЕ", "хэммингова расстояния"},
-    {"ВЕКТОР ОШИБКИ", "вектора ошибки"},
-    {"ПОЗИЦИЯ\nИСКАЖЁННОГО СИМВОЛА", "искажённого символа"},
-}};
 
 // The pictures whose lamps hold something other than a code word's symbols.
 constexpr int kDistortedPicture = 5;        // upper
@@ -42,16 +17,6 @@ constexpr int kInfoPictures[] = {1, 3, 5};  // lower: an information word
 constexpr int kDistancePicture = 7;         // lower
 constexpr int kErrorPicture = 8;            // lower
 constexpr int kPositionPicture = 9;         // lower
-
-// Lamps always shown and keys always shown, as the elements are set up.
-constexpr std::array<std::string_view, 4> kFixedLamps = {"L111", "L112", "L113", "L114"};
-constexpr std::array<std::string_view, 3> kFixedKeys = {"K211", "K212", "K213"};
-
-template <std::size_t N>
-std::string_view At(const std::array<TCaption, N>& table, int picture, bool of) {
-    if (picture < 1 || picture > int(N)) return {};
-    return of ? table[std::size_t(picture - 1)].of : table[std::size_t(picture - 1)].onBoard;
-}
 
 template <std::size_t N>
 bool Contains(const std::array<std::string_view, N>& names, std::string_view name) {
@@ -78,25 +43,17 @@ std::string Symbol(std::string_view name, bool primed = false) {
     return out;
 }
 
-// The pair moves L134-L137 down into the lower row, under L231-L233, rather than along the upper.
-bool MovedDown(const TBenchConfig& config) {
-    for (const TElementPlace& place : kMainLayout)
-        if (place.name == "L231") return config.MovedLampsTop == place.top;
-    return false;
-}
-
 struct TPlace {
     int board = 0;  // 11..13, 21..23
     int index = 0;  // 1-based place in the board's row
 };
 
-// Where a lamp or key of the lower boards stands on the pair's panel.
-TPlace PlaceOf(std::string_view element, const TBenchConfig& config) {
-    if (element.size() != 4) return {};
-    const int row = element[1] - '0', column = element[2] - '0', index = element[3] - '0';
-    if (Contains(kMovedLamps, element) && MovedDown(config))
-        return {23, index};  // moved under L231-L233: positions 4..7
-    return {row * 10 + column, index};
+// Where a lamp or key of the row boards stands on the pair's panel: a moved lamp keeps its
+// number, which goes on from L231-L233 as positions 4..7.
+TPlace PlaceOf(std::string_view element, TBenchPair pair) {
+    const std::string_view board = BoardOf(element, pair);
+    if (board.size() != 3 || element.size() != 4) return {};
+    return {(board[1] - '0') * 10 + (board[2] - '0'), element[3] - '0'};
 }
 
 // The picture a board shows, from the pair's record.
@@ -158,56 +115,7 @@ std::string SymbolOnBoard(int codeType, const TPlace& place, const TBenchConfig&
     return symbol + " " + std::string(of);
 }
 
-bool Shown(std::string_view element, const TBenchConfig& config) {
-    if (Contains(kFixedLamps, element) || Contains(kFixedKeys, element)) return true;
-    for (std::size_t i = 0; i < kSwitchableLamps.size(); ++i)
-        if (kSwitchableLamps[i] == element) return (config.VisibleLamps >> i & 1u) != 0;
-    for (std::size_t i = 0; i < kSwitchableKeys.size(); ++i)
-        if (kSwitchableKeys[i] == element) return (config.VisibleKeys >> i & 1u) != 0;
-    return element == "S41" || element == "S42" || element == "D5" || element == "K61" ||
-           element == "K62";
-}
-
-// Lines of a display text, split at CR LF.
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back(text.substr(start));
-            break;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
-
 }  // namespace
-
-std::string_view UpperBoardCaption(int picture) { return At(kUpperCaptions, picture, false); }
-std::string_view LowerBoardCaption(int picture) { return At(kLowerCaptions, picture, false); }
-std::string_view UpperBoardCaptionOf(int picture) { return At(kUpperCaptions, picture, true); }
-std::string_view LowerBoardCaptionOf(int picture) { return At(kLowerCaptions, picture, true); }
-
-std::string_view SwitchCaption(int switchNumber) {
-    if (switchNumber == 41) return "ЛАБОРАТОРНАЯ РАБОТА №";
-    if (switchNumber == 42) return "РЕЖИМ ВЫЧИСЛЕНИЙ";
-    return {};
-}
-
-std::string_view ServiceKeyCaption(int key) {
-    if (key == kHelpKey) return "ПОМОЩЬ";
-    if (key == kAboutKey) return "О ПРОГРАММЕ";
-    return {};
-}
-
-int SwitchPositions(std::string_view switchName) {
-    if (switchName == "S41") return ctHammingSystematic;
-    if (switchName == "S42") return mdErrorSyndrome;
-    return 0;
-}
 
 std::string SwitchValueText(std::string_view switchName, int position) {
     const char* name = switchName == "S41"   ? CodeTypeName(position)
@@ -218,34 +126,30 @@ std::string SwitchValueText(std::string_view switchName, int position) {
 }
 
 std::string AccessibleName(const TBenchPanel& panel, std::string_view element) {
-    const int codeType = panel.Tag("S41");
-    const TBenchConfig config = BenchConfigFor(codeType, panel.Tag("S42"));
-    if (!Shown(element, config)) return {};
-    if (element == "S41") return "Лабораторная работа";
-    if (element == "S42") return "Режим вычислений";
-    if (element == "D5") return "Дисплей";
-    if (element == "K61") return "Помощь";
-    if (element == "K62") return "О программе";
-    std::string name = SymbolOnBoard(codeType, PlaceOf(element, config), config);
+    const TBenchPair pair = PairOf(panel);
+    if (!IsShown(element, pair)) return {};
+    if (const std::string_view control = ControlName(element); !control.empty())
+        return std::string(control);
+    std::string name = SymbolOnBoard(pair.code, PlaceOf(element, pair), BenchConfigFor(pair));
     if (name.empty() || element.front() != 'L') return name;
     return name + (panel.Tag(element) != 0 ? ": горит" : ": не горит");
 }
 
 std::vector<std::string_view> FocusOrder(const TBenchPanel& panel) {
-    const TBenchConfig config = BenchConfigFor(panel.Tag("S41"), panel.Tag("S42"));
+    const TBenchPair pair = PairOf(panel);
     std::vector<std::string_view> order;
     for (std::string_view key : kBenchKeys)
-        if (Shown(key, config)) order.push_back(key);
+        if (IsShown(key, pair)) order.push_back(key);
     for (std::string_view rest : {"S41", "S42", "K61", "K62"}) order.push_back(rest);
     return order;
 }
 
 std::vector<std::string_view> ReadingOrder(const TBenchPanel& panel) {
-    const TBenchConfig config = BenchConfigFor(panel.Tag("S41"), panel.Tag("S42"));
-    const bool moved = MovedDown(config);
+    const TBenchPair pair = PairOf(panel);
+    const bool moved = LampsMovedDown(pair);
     std::vector<std::string_view> order;
     const auto add = [&](std::string_view element) {
-        if (Shown(element, config)) order.push_back(element);
+        if (IsShown(element, pair)) order.push_back(element);
     };
     for (std::string_view lamp : kAllLamps)
         if (lamp[1] == '1' && !(moved && Contains(kMovedLamps, lamp))) add(lamp);
@@ -269,7 +173,8 @@ std::string ChangeAnnouncement(const std::string& captionBefore, const std::stri
         return captionAfter.starts_with(product) ? captionAfter.substr(product.size())
                                                  : captionAfter;
     }
-    const std::vector<std::string> before = Lines(displayBefore), after = Lines(displayAfter);
+    const std::vector<std::string> before = DisplayLines(displayBefore);
+    const std::vector<std::string> after = DisplayLines(displayAfter);
     std::string said;
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (i < before.size() && before[i] == after[i]) continue;

@@ -11,17 +11,6 @@ class TBenchPanel;
 // keyboard reaches the controls, and what to say after an action. The window and the web page
 // both read the panel through these, so they say the same.
 
-// The caption a board picture prints, as on the panel ("ПЕРВИЧНЫЙ КОД"; "\n" breaks a line), and
-// the same words as they follow a symbol's name ("первичного кода"). Upper-row pictures 1..6,
-// lower-row pictures 1..9; empty for any other number.
-std::string_view UpperBoardCaption(int picture);
-std::string_view LowerBoardCaption(int picture);
-std::string_view UpperBoardCaptionOf(int picture);
-std::string_view LowerBoardCaptionOf(int picture);
-// The captions over the two switches (41, 42) and beside the service keys (61, 62).
-std::string_view SwitchCaption(int switchNumber);
-std::string_view ServiceKeyCaption(int key);
-
 // The element's name on the panel of the pair now on S41 and S42, for example "a₁ первичного
 // кода" for K211 and "b₁ корректирующего кода: горит" for a lit lamp; a switch's name without
 // its position, "Дисплей" for D5; empty for an element the pair does not show.
@@ -29,8 +18,6 @@ std::string AccessibleName(const TBenchPanel& panel, std::string_view element);
 
 // A switch's position as it is read out: "5. Код с постоянным весом", "2. Хэммингово расстояние".
 std::string SwitchValueText(std::string_view switchName, int position);
-// The last position of a switch: 7 for S41, 3 for S42, 0 for any other name.
-int SwitchPositions(std::string_view switchName);
 
 // The keys and switches the pair shows, in reading order: the lower boards' keys left to right,
 // the switches, then ПОМОЩЬ and О ПРОГРАММЕ. Tab follows this order.

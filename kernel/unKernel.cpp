@@ -13,21 +13,31 @@ const char* const kWeightRefusalText =
 
 namespace {
 
+// The constant-weight code's word is entered whole, and its check is the weight rule.
+uint8_t PassFiveSymbols(uint8_t info) { return info & 0x1F; }
+uint8_t WeightCheck(uint8_t word) { return IsWeightNotTwo(word) ? 1 : 0; }
+
 struct TCodeInfo {
     const char* name;
     int k;                // symbols entered with the keys of one row
     int n;                // code symbols
     const char* symbols;  // the code word's symbols as written, separated by blanks
+    uint8_t (*encode)(uint8_t info);
+    uint8_t (*syndrome)(uint8_t word);
 };
 
 constexpr std::array<TCodeInfo, 7> kCodes = {{
-    {"Код с проверкой на чётность", 3, 4, "a1 a2 a3 b1"},
-    {"Код с повторением без инверсии", 3, 6, "a1 a2 a3 b1 b2 b3"},
-    {"Код с повторением и инверсией", 3, 6, "a1 a2 a3 b1 b2 b3"},
-    {"Корреляционный код", 3, 6, "a1 b1 a2 b2 a3 b3"},
-    {"Код с постоянным весом", 5, 5, "a1 a2 a3 a4 a5"},  // the code word itself is entered
-    {"Несистематический код Хэмминга", 4, 7, "b1 b2 a1 b3 a2 a3 a4"},
-    {"Систематический код Хэмминга", 4, 7, "a1 a2 a3 a4 b1 b2 b3"},
+    {"Код с проверкой на чётность", 3, 4, "a1 a2 a3 b1", EncodeParity, SyndromeParity},
+    {"Код с повторением без инверсии", 3, 6, "a1 a2 a3 b1 b2 b3", EncodeRepetition,
+     SyndromeRepetition},
+    {"Код с повторением и инверсией", 3, 6, "a1 a2 a3 b1 b2 b3", EncodeRepetitionInverted,
+     SyndromeRepetitionInverted},
+    {"Корреляционный код", 3, 6, "a1 b1 a2 b2 a3 b3", EncodeCorrelation, SyndromeCorrelation},
+    {"Код с постоянным весом", 5, 5, "a1 a2 a3 a4 a5", PassFiveSymbols, WeightCheck},
+    {"Несистематический код Хэмминга", 4, 7, "b1 b2 a1 b3 a2 a3 a4", EncodeHammingNonSystematic,
+     SyndromeHammingNonSystematic},
+    {"Систематический код Хэмминга", 4, 7, "a1 a2 a3 a4 b1 b2 b3", EncodeHammingSystematic,
+     SyndromeHammingSystematic},
 }};
 
 constexpr std::array<const char*, 3> kModeNames = {"Корректирующий код", "Хэммингово расстояние",
@@ -205,45 +215,11 @@ uint8_t SyndromeHammingSystematic(uint8_t word) {
 }
 
 uint8_t Encode(int codeType, uint8_t info) {
-    switch (codeType) {
-        case ctParity:
-            return EncodeParity(info);
-        case ctRepetition:
-            return EncodeRepetition(info);
-        case ctRepetitionInverted:
-            return EncodeRepetitionInverted(info);
-        case ctCorrelation:
-            return EncodeCorrelation(info);
-        case ctConstantWeight:
-            return info & 0x1F;
-        case ctHammingNonSystematic:
-            return EncodeHammingNonSystematic(info);
-        case ctHammingSystematic:
-            return EncodeHammingSystematic(info);
-        default:
-            return 0;
-    }
+    return IsCodeType(codeType) ? kCodes[codeType - 1].encode(info) : 0;
 }
 
 uint8_t Syndrome(int codeType, uint8_t word) {
-    switch (codeType) {
-        case ctParity:
-            return SyndromeParity(word);
-        case ctRepetition:
-            return SyndromeRepetition(word);
-        case ctRepetitionInverted:
-            return SyndromeRepetitionInverted(word);
-        case ctCorrelation:
-            return SyndromeCorrelation(word);
-        case ctConstantWeight:
-            return IsWeightNotTwo(word) ? 1 : 0;
-        case ctHammingNonSystematic:
-            return SyndromeHammingNonSystematic(word);
-        case ctHammingSystematic:
-            return SyndromeHammingSystematic(word);
-        default:
-            return 0;
-    }
+    return IsCodeType(codeType) ? kCodes[codeType - 1].syndrome(word) : 0;
 }
 
 int SyndromeLength(int codeType) {
@@ -255,6 +231,16 @@ std::string ErrorPositionText(uint8_t vector) {
     for (int i = 0; i <= 6; ++i)
         if (Bit(vector, i)) text = std::to_string(7 - i);
     return text;
+}
+
+std::vector<std::string> DisplayLines(std::string_view text) {
+    std::vector<std::string> lines;
+    for (;;) {
+        const std::size_t end = text.find("\r\n");
+        lines.emplace_back(text.substr(0, end));
+        if (end == std::string_view::npos) return lines;
+        text.remove_prefix(end + 2);
+    }
 }
 
 std::string BitsToText(uint8_t value, unsigned n) {
@@ -353,10 +339,10 @@ void RunErrorSyndrome(TBenchPanel& panel, int codeType, int key) {
     std::string locatedText;
     if (hamming) {
         const uint8_t located = LocatedSymbol(codeType, syndrome);
-        // The located-symbol row runs on from L233 into L134-L137, which stand in row 2 now.
-        static constexpr std::array<const char*, 7> kLocatedLamps = {"L231", "L232", "L233", "L134",
-                                                                     "L135", "L136", "L137"};
-        for (int i = 0; i < 7; ++i) panel.SetTag(kLocatedLamps[i], Bit(located, 6 - i));
+        // The located-symbol row runs on from L233 into the moved lamps, which stand in row 2 now.
+        for (int i = 0; i < 3; ++i) panel.SetTag(LampName(2, 3, i + 1), Bit(located, 6 - i));
+        for (int i = 3; i < 7; ++i)
+            panel.SetTag(kMovedLamps[std::size_t(i - 3)], Bit(located, 6 - i));
         locatedText = BitsToText(located, 7) + "[" + ErrorPositionText(located) + "]";
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TBenchPanel;
@@ -74,6 +76,14 @@ std::string ErrorPositionText(uint8_t vector);
 // The n low bits of value as '0'/'1', symbol 1 first. Bits a byte does not have read as 0,
 // so n above 8 pads with leading zeros; n = 0 gives an empty text.
 std::string BitsToText(uint8_t value, unsigned n);
+
+// The display's text split into its lines at CR LF, as the handlers write it: a text that ends
+// in CR LF ends with an empty line, and an empty text is one empty line.
+std::vector<std::string> DisplayLines(std::string_view text);
+
+// The lamps that the syndrome experiment moves down beside L231-L233, where they go on with the
+// located symbol's row (positions 4..7); elsewhere they stand in the upper boards' third row.
+inline constexpr std::array<std::string_view, 4> kMovedLamps = {"L134", "L135", "L136", "L137"};
 
 // The service keys: help and About. They act on release, the bench keys on press.
 inline constexpr int kHelpKey = 61;

@@ -15,9 +15,8 @@ void DrawPanel(QPainter& painter, const TPanelModel& panel) {
             painter.fillRect(box, kPlateColour);
             painter.setFont(DisplayFont());
             painter.setPen(Qt::black);
-            QString text = QString::fromStdString(panel.display);
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+            painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                             DisplayPrintedText(panel.display));
             continue;
         }
         painter.save();

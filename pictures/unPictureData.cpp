@@ -2,8 +2,9 @@
 
 #include <array>
 
+#include "unElements.h"
 #include "unKernel.h"
-#include "unScreenReader.h"
+#include "unPanelWords.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ QStringList Lines(const auto& table) {
 
 }  // namespace
 
-// The captions are the bench's, which also names the lamps and keys under them for a screen reader.
+// The captions are the panel's words, which also name the lamps and keys under them for a screen
+// reader.
 QString UpperPlateCaption(int number) { return Utf8(UpperBoardCaption(number)); }
 QString LowerPlateCaption(int number) { return Utf8(LowerBoardCaption(number)); }
 
@@ -142,7 +144,7 @@ QStringList ServiceKeyCaptions() {
 TDialScale SwitchDialScale(int switchNumber) {
     // A detent mechanism with an end stop, so the dial leaves a gap between the last and first
     // positions; the three-way switch uses wider steps to spread its digits.
-    if (switchNumber == 41) return {7, 45.0};
-    if (switchNumber == 42) return {3, 60.0};
+    if (switchNumber == 41) return {SwitchPositions("S41"), 45.0};
+    if (switchNumber == 42) return {SwitchPositions("S42"), 60.0};
     return {};
 }

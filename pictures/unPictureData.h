@@ -4,8 +4,9 @@
 #include <QString>
 #include <QStringList>
 
-// What the plates print, as data: the painter code only lays these tables out.
-// Formula lines use the markup of unRichText.h.
+// What the plates print, as data: the painter code only lays these tables out. The captions are
+// the panel's words (unPanelWords.h), here as Qt strings; the formulas and tables are the plates'
+// own. Formula lines use the markup of unRichText.h.
 
 // Captions of the upper-row plates B1_1..B1_6 and of the lower-row plates B2_1..B2_9; "\n"
 // breaks a caption into lines. Empty outside those numbers.

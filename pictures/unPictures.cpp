@@ -12,6 +12,7 @@
 #include <QtMath>
 #include <array>
 
+#include "unElements.h"
 #include "unPictureArt.h"
 
 namespace {
@@ -40,9 +41,11 @@ const std::array<TPictureSet, 12> kPictureSets = {{
     {"B6_", 1, 1, 226, 84, [](QPainter& p, int) { DrawServicePlate(p); }},
     {"K", 0, 1, 26, 30, [](QPainter& p, int n) { DrawKey(p, n == 1); }},
     {"L", 0, 1, 26, 26, [](QPainter& p, int n) { DrawLamp(p, n == 1); }},
-    {"S41_", 1, 7, 150, 150, [](QPainter& p, int n) { DrawSwitchPointer(p, 41, n); },
+    {"S41_", 1, SwitchPositions("S41"), 150, 150,
+     [](QPainter& p, int n) { DrawSwitchPointer(p, 41, n); },
      [](QPainter& p) { DrawSwitchFace(p, 41); }},
-    {"S42_", 1, 3, 150, 150, [](QPainter& p, int n) { DrawSwitchPointer(p, 42, n); },
+    {"S42_", 1, SwitchPositions("S42"), 150, 150,
+     [](QPainter& p, int n) { DrawSwitchPointer(p, 42, n); },
      [](QPainter& p) { DrawSwitchFace(p, 42); }},
 }};
 
@@ -280,6 +283,12 @@ QFont PanelFont(TPanelFont family, int pixelSize, bool bold) {
 }
 
 QFont DisplayFont() { return PanelFont(TPanelFont::Mono, 13, true); }
+
+QString DisplayPrintedText(std::string_view text) {
+    QStringList lines;
+    for (const std::string& line : DisplayLines(text)) lines << QString::fromStdString(line);
+    return lines.join(QLatin1Char('\n'));
+}
 
 std::optional<TDialGeometry> DialGeometry(QStringView name) {
     const TFound found = Find(name);

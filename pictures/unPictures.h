@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <optional>
+#include <string_view>
 
 class QPainter;
 class TPanelModel;
@@ -63,6 +64,8 @@ QString PanelFontFamily(TPanelFont font);
 QFont PanelFont(TPanelFont family, int pixelSize, bool bold = false);
 // The display D5's font, in the window and where the panel is drawn alike.
 QFont DisplayFont();
+// The display's text as it is printed: the bench's lines, which it ends with CR LF, one a line.
+QString DisplayPrintedText(std::string_view text);
 
 // Where a switch picture puts its digits and its pointer, in the picture's logical coordinates.
 // Angles are in degrees clockwise from straight up.

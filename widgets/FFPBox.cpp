@@ -46,6 +46,41 @@ private:
     bool blocked_ = false;
 };
 
+// Qt's key codes as the bench's keyboard rules name them.
+TKeyboardKey KeyboardKey(int key) {
+    switch (key) {
+        case Qt::Key_Space:
+            return TKeyboardKey::Space;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return TKeyboardKey::Enter;
+        case Qt::Key_Left:
+            return TKeyboardKey::Left;
+        case Qt::Key_Right:
+            return TKeyboardKey::Right;
+        case Qt::Key_Up:
+            return TKeyboardKey::Up;
+        case Qt::Key_Down:
+            return TKeyboardKey::Down;
+        case Qt::Key_F1:
+            return TKeyboardKey::F1;
+        default:
+            return TKeyboardKey::Other;
+    }
+}
+
+Qt::MouseButton QtButton(TMouseButton button) {
+    switch (button) {
+        case TMouseButton::Left:
+            return Qt::LeftButton;
+        case TMouseButton::Right:
+            return Qt::RightButton;
+        case TMouseButton::Other:
+            return Qt::MiddleButton;
+    }
+    return Qt::MiddleButton;
+}
+
 // Two pixels of black around two of yellow, inside the element's edge: the black stands out
 // from the plate and the yellow from the black keys, each by far more than 3:1.
 void DrawFocusRing(QPainter& canvas, const QRect& area) {
@@ -62,6 +97,12 @@ TFlickerFreePaintBox::TFlickerFreePaintBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
+}
+
+TFlickerFreePaintBox::TFlickerFreePaintBox(TElementKind kind, QWidget* parent)
+    : TFlickerFreePaintBox(parent) {
+    kind_ = kind;
+    SetKeyboard(KeyboardRole(kind));
 }
 
 void TFlickerFreePaintBox::Refresh() { repaint(); }
@@ -136,36 +177,44 @@ void TFlickerFreePaintBox::Click() {
 void TFlickerFreePaintBox::Turn(Qt::MouseButton button) { Press(button); }
 
 void TFlickerFreePaintBox::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (keyboard_ == TKeyboard::Button && key == Qt::Key_Space) {
-        // Held down, Space repeats; the element stays down as under a held mouse button.
-        if (!event->isAutoRepeat() && !spaceDown_) {
-            spaceDown_ = true;
-            // A box that opened took the release of Space; the press was released already.
-            if (!Press(Qt::LeftButton)) spaceDown_ = false;
-        }
-    } else if (keyboard_ == TKeyboard::Button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        if (!event->isAutoRepeat()) Click();
-    } else if (keyboard_ == TKeyboard::Slider && (key == Qt::Key_Right || key == Qt::Key_Up)) {
-        Turn(Qt::LeftButton);
-    } else if (keyboard_ == TKeyboard::Slider && (key == Qt::Key_Left || key == Qt::Key_Down)) {
-        Turn(Qt::RightButton);
-    } else {
-        QWidget::keyPressEvent(event);
-        return;
+    using TKind = TKeyboardAction::TKind;
+    const TKeyboardAction action =
+        KeyDownAction(keyboard_, KeyboardKey(event->key()), event->isAutoRepeat());
+    switch (action.kind) {
+        case TKind::Pass:
+            QWidget::keyPressEvent(event);
+            return;
+        case TKind::Press:
+            if (!spaceDown_) {
+                spaceDown_ = true;
+                // A box that opened took the release of Space; the press was released already.
+                if (!Press(QtButton(action.button))) spaceDown_ = false;
+            }
+            break;
+        case TKind::Click:
+            Click();
+            break;
+        case TKind::Turn:
+            Turn(QtButton(action.button));
+            break;
+        case TKind::Ignore:
+        case TKind::Release:
+            break;
     }
     event->accept();
 }
 
 void TFlickerFreePaintBox::keyReleaseEvent(QKeyEvent* event) {
-    if (keyboard_ == TKeyboard::Button && event->key() == Qt::Key_Space) {
-        event->accept();
-        if (event->isAutoRepeat() || !spaceDown_) return;
-        spaceDown_ = false;
-        if (OnMouseUp) Release(Qt::LeftButton);
+    const TKeyboardAction action =
+        KeyUpAction(keyboard_, KeyboardKey(event->key()), event->isAutoRepeat());
+    if (action.kind == TKeyboardAction::TKind::Pass) {
+        QWidget::keyReleaseEvent(event);
         return;
     }
-    QWidget::keyReleaseEvent(event);
+    event->accept();
+    if (action.kind != TKeyboardAction::TKind::Release || !spaceDown_) return;
+    spaceDown_ = false;
+    if (OnMouseUp) Release(QtButton(action.button));
 }
 
 void TFlickerFreePaintBox::focusInEvent(QFocusEvent* event) {

@@ -3,6 +3,9 @@
 #include <QWidget>
 #include <functional>
 
+#include "unKeyboard.h"
+#include "unLayout.h"
+
 class QPainter;
 
 // The one control every panel element is built from. It has no look of its own: the owner draws
@@ -16,16 +19,17 @@ class TFlickerFreePaintBox : public QWidget {
     Q_OBJECT
 
 public:
-    // How the keyboard works the element: a button goes down on Space and up on its release and
-    // clicks on Enter; a slider turns as the left button turns it on Right and Up, and as the
-    // right button on Left and Down. Any other element takes no focus.
-    enum class TKeyboard { None, Button, Slider };
+    // How the keyboard works the element, by the bench's keyboard rules; an element that is
+    // neither a button nor a slider takes no focus.
+    using TKeyboard = TKeyboardRole;
 
     // Draws the element; false when it could not, which leaves the screen as it was.
     using TPaintEvent = std::function<bool(TFlickerFreePaintBox& sender, QPainter& canvas)>;
     using TMouseEvent = std::function<void(TFlickerFreePaintBox& sender, Qt::MouseButton button)>;
 
     explicit TFlickerFreePaintBox(QWidget* parent = nullptr);
+    // A panel element of a kind, which also sets how the keyboard works it.
+    TFlickerFreePaintBox(TElementKind kind, QWidget* parent);
 
     TPaintEvent OnPaint;
     // A double click arrives as a second press.
@@ -34,6 +38,9 @@ public:
 
     // The element's whole state.
     int Tag = 0;
+
+    // What the element is on the panel, as it was made; a plain box is a Board.
+    TElementKind Kind() const { return kind_; }
 
     // Paints at once.
     void Refresh();
@@ -69,6 +76,7 @@ private:
     bool Press(Qt::MouseButton button);
     void Release(Qt::MouseButton button);
 
+    TElementKind kind_ = TElementKind::Board;
     bool painted_ = false;
     int paintedTag_ = 0;
     TKeyboard keyboard_ = TKeyboard::None;

@@ -7,22 +7,14 @@ class QWidget;
 class TBenchPanel;
 class TFlickerFreePaintBox;
 
-// The four kinds of panel element. They hold no data: their handlers are shared by every element
-// of a kind and work only on the element they are given, through the bench logic.
+// What the panel elements do, by kind. The handlers hold no data: they are shared by every
+// element of a kind and work only on the element they are given, through the bench logic.
 
-class TBoard {
-public:
-    static bool DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas);
-};
-
-class TLamp {
-public:
-    static bool DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas);
-};
+// Every element paints the one picture that its name and tag select.
+bool PaintElement(TFlickerFreePaintBox& sender, QPainter& canvas);
 
 class TPushKey {
 public:
-    static bool DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas);
     static void DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,
                             Qt::MouseButton button);
     static void DoMouseUp(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton button);
@@ -30,11 +22,10 @@ public:
 
 class TSwitch {
 public:
-    static bool DoPaint(TFlickerFreePaintBox& sender, QPainter& canvas);
     static void DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,
                             Qt::MouseButton button);
 };
 
-// Gives every element of the main layout found among the direct children of `window` the
-// handlers of its kind; their mouse handlers act on `panel`.
+// Gives every panel element among the direct children of `window` the handlers of the kind it
+// was made as; their mouse handlers act on `panel`.
 void WireElements(TBenchPanel& panel, QWidget& window);

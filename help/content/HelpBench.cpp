@@ -9,7 +9,7 @@
 #include "unElements.h"
 #include "unKernel.h"
 #include "unLayout.h"
-#include "unPictureData.h"
+#include "unPanelWords.h"
 
 // The bench as the student sees it: the boards of a pair, the lamps and the display, and the
 // worked examples played on the bench logic.
@@ -17,29 +17,22 @@ namespace manual {
 
 // ---- the bench as the student sees it --------------------------------------------------------
 
-// The caption the board's picture prints, as the pictures library has it; empty for a plate
-// without a caption (a syndrome rule) or a board without one.
+// The caption the board prints for the picture it shows, on one line; empty for a plate without
+// a caption (a syndrome rule) or a board without one.
 std::string BoardCaption(std::string_view board, int tag) {
-    const std::string picture = PictureName(board, tag);
-    const int number = std::atoi(picture.substr(picture.find('_') + 1).c_str());
-    QString caption;
-    if (picture.starts_with("B1_")) caption = UpperPlateCaption(number);
-    if (picture.starts_with("B2_")) caption = LowerPlateCaption(number);
-    return caption.replace(u'\n', u' ').toStdString();
+    std::string caption(::BoardCaption(board, tag));
+    std::replace(caption.begin(), caption.end(), '\n', ' ');
+    return caption;
 }
 
 // The shown lamps or keys that stand on a board, left to right, where the panel has put them.
 std::vector<std::string> ElementsOn(const TPanelModel& panel, std::string_view board,
                                     TElementKind kind) {
-    const TElementPlace& area = PlaceOf(board);
+    const TBenchPair pair = PairOf(panel);
     std::vector<const TElementPlace*> found;
-    for (const TElementPlace& place : kMainLayout) {
-        const TPanelModel::Element& e = panel.at(place.name);
-        if (place.kind == kind && e.visible && place.left >= area.left &&
-            place.left + place.width <= area.left + area.width && e.top >= area.top &&
-            e.top + place.height <= area.top + area.height)
+    for (const TElementPlace& place : kMainLayout)
+        if (place.kind == kind && panel.Visible(place.name) && BoardOf(place.name, pair) == board)
             found.push_back(&place);
-    }
     std::stable_sort(found.begin(), found.end(),
                      [](const auto* a, const auto* b) { return a->left < b->left; });
     std::vector<std::string> names;
@@ -105,16 +98,10 @@ std::string DisplayLinesHtml(const std::string& text) {
 }
 
 std::string DisplayBox(const std::string& text) {
+    std::vector<std::string> lines = DisplayLines(text);
+    if (lines.size() > 1 && lines.back().empty()) lines.pop_back();
     std::string shown;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text.compare(i, 2, "\r\n") == 0) {
-            shown += '\n';
-            ++i;
-        } else {
-            shown += text[i];
-        }
-    }
-    if (!shown.empty() && shown.back() == '\n') shown.pop_back();
+    for (std::size_t i = 0; i < lines.size(); ++i) shown += (i == 0 ? "" : "\n") + lines[i];
     return "<table class=\"display\" role=\"presentation\" bgcolor=\"#C8D2DB\" border=\"1\" "
            "cellpadding=\"8\" cellspacing=\"0\"><tr><td nowrap><tt><b>" +
            DisplayLinesHtml(shown) + "</b></tt></td></tr></table>\n";
@@ -236,7 +223,7 @@ std::string WorkSheetText(int code) {
            notes.toStdString() + ".";
 }
 
-std::string Example(int mode, int code, const std::vector<std::vector<std::string>>& groups,
+std::string Example(int code, int mode, const std::vector<std::vector<std::string>>& groups,
                     std::vector<THelpPicture>* pictures) {
     std::string file = "ex" + std::to_string(mode) + std::to_string(code);
     for (const std::vector<std::string>& group : groups)

@@ -210,7 +210,7 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
     }
     if (name == "keyboard-example") {
         const int m = ModeArg(args, 0), c = CodeArg(args, 1);
-        return KeyboardExample(m, c, KeyGroups(args, 2));
+        return KeyboardExample(c, m, KeyGroups(args, 2));
     }
     if (name == "panel-names") {
         NoMoreArgs(args, 0);
@@ -219,7 +219,7 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
     if (name == "example") {
         // A mode, a code, then keys in groups separated by "/", a group a step.
         const int m = ModeArg(args, 0), c = CodeArg(args, 1);
-        return Example(m, c, KeyGroups(args, 2), pictures);
+        return Example(c, m, KeyGroups(args, 2), pictures);
     }
     if (name == "text") {
         if (args.size() == 1 && args[0] == "weight-warning") return DisplayBox(kWeightWarningText);

@@ -68,7 +68,7 @@ std::string ReadingList(int code, int mode) {
     return html + "</table>\n";
 }
 
-std::string KeyboardExample(int mode, int code,
+std::string KeyboardExample(int code, int mode,
                             const std::vector<std::vector<std::string>>& groups) {
     const std::vector<TExampleStep> steps = PlayExample(code, mode, groups);
     TPanelModel panel = BenchAt(ctParity, mdCorrectiveCode);  // as the program starts

@@ -17,15 +17,9 @@ namespace {
 // The display's value for a label ("Синдр. ош."), or its last line for an empty label.
 std::string DisplayValue(const std::string& display, std::string_view label) {
     std::string last;
-    std::size_t from = 0;
-    while (from < display.size()) {
-        std::size_t end = display.find('\n', from);
-        if (end == std::string::npos) end = display.size();
-        std::string line = display.substr(from, end - from);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : DisplayLines(display)) {
         if (!line.empty()) last = line;
         if (!label.empty() && line.starts_with(label)) return line.substr(line.find(" : ") + 3);
-        from = end + 1;
     }
     if (!label.empty()) throw THelpError("the display shows no " + std::string(label));
     return last;

@@ -54,7 +54,7 @@ TPanelModel BenchAt(int code, int mode);
 std::string PairBoards(int code, int mode);
 // A worked example: groups of keys clicked one group a step, each step shown with its lamps and
 // display, and a picture of the bench at the end.
-std::string Example(int mode, int code, const std::vector<std::vector<std::string>>& groups,
+std::string Example(int code, int mode, const std::vector<std::vector<std::string>>& groups,
                     std::vector<THelpPicture>* pictures);
 std::string PanelNames(std::vector<THelpPicture>* pictures);
 std::string Picture(const std::string& file, const std::string& alt);
@@ -94,7 +94,7 @@ std::string FocusOrderList(int code, int mode);
 std::string ReadingList(int code, int mode);
 // A worked example done with the keyboard from the program's start: the keys to press and what
 // the screen reader says after each.
-std::string KeyboardExample(int mode, int code,
+std::string KeyboardExample(int code, int mode,
                             const std::vector<std::vector<std::string>>& groups);
 
 }  // namespace manual

@@ -72,16 +72,6 @@ std::vector<int> SyndromeBitsShown(int code) {
     return bits;
 }
 
-std::vector<std::string> DisplayLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 constexpr double kChannelErrors[] = {1e-1, 1e-2, 1e-3};
 
 std::string PowerOfTen(double p) {
@@ -525,7 +515,7 @@ std::string Verdicts(int code) {
         for (int p = 1; p <= 7; ++p)
             if ((error >> (7 - p)) & 1) ClickKey(panel, "K22" + std::to_string(p));
         const std::vector<std::string> lines = DisplayLines(panel.display);
-        if (lines.size() != 10) throw THelpError("unexpected display of a Hamming code");
+        if (lines.size() < 10) throw THelpError("unexpected display of a Hamming code");
         const auto value = [](const std::string& line) {
             return line.substr(line.find(" : ") + 3);
         };

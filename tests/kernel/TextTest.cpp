@@ -46,6 +46,17 @@ TEST(ErrorPosition, NamesTheLeftmostSetSymbolOfSeven) {
         EXPECT_EQ(ErrorPositionText(uint8_t(1u << (7 - position))), std::to_string(position));
 }
 
+TEST(DisplayLines, SplitAtCrLfOnly) {
+    using TLines = std::vector<std::string>;
+    EXPECT_EQ(DisplayLines(""), TLines{""});
+    EXPECT_EQ(DisplayLines("Корр. код : 00011"), TLines{"Корр. код : 00011"});
+    EXPECT_EQ(DisplayLines("a\r\nb"), (TLines{"a", "b"}));
+    EXPECT_EQ(DisplayLines("a\r\n"), (TLines{"a", ""}));  // the Hamming texts end so
+    EXPECT_EQ(DisplayLines("\r\n\r\n"), (TLines{"", "", ""}));
+    EXPECT_EQ(DisplayLines("a\nb\rc"), TLines{"a\nb\rc"});  // a lone LF or CR is no line end
+    EXPECT_EQ(DisplayLines("a\r\r\nb"), (TLines{"a\r", "b"}));
+}
+
 TEST(Names, OfCodesAndModesAsTheSwitchBoardsPrintThem) {
     EXPECT_STREQ(CodeTypeName(ctParity), "Код с проверкой на чётность");
     EXPECT_STREQ(CodeTypeName(ctConstantWeight), "Код с постоянным весом");

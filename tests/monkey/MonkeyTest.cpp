@@ -13,6 +13,7 @@
 #include "unElements.h"
 #include "unJournal.h"
 #include "unPanelModel.h"
+#include "unHelpOpener.h"
 #include "unTrevalon.h"
 
 // The monkey on the real window: random storms of presses, releases and double clicks with all

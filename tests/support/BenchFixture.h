@@ -19,15 +19,7 @@ inline void Click(TPanelModel& panel, std::initializer_list<std::string_view> ke
     for (std::string_view key : keys) ClickKey(panel, key);
 }
 
-// The display text split at CR LF; a trailing CR LF gives a last empty line.
+// The display text split into its lines, as the bench splits it.
 inline std::vector<std::string> DisplayLines(const TPanelModel& panel) {
-    std::vector<std::string> lines;
-    std::string_view text = panel.display;
-    for (;;) {
-        const std::size_t end = text.find("\r\n");
-        lines.emplace_back(text.substr(0, end));
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 2);
-    }
-    return lines;
+    return DisplayLines(panel.display);
 }
