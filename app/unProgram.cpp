@@ -1,7 +1,7 @@
 #include "unProgram.h"
 
 TTrevalonProgram::TTrevalonProgram(int& argc, char** argv)
-    : application_(argc, argv), about_(frmTrevalon_) {
+    : application_(argc, argv), about_(window_.Panel()) {
     QApplication::setWindowIcon(ProgramIcon());
     // Wayland shows a window with the icon and name of the desktop entry of this id.
     QGuiApplication::setDesktopFileName(QStringLiteral(TREVALON_APP_ID));
