@@ -137,6 +137,9 @@ void TMainWindow::showEvent(QShowEvent* event) {
         placed.moveCenter(desktop->availableGeometry().center());
         move(placed.topLeft());
     }
+    // A report taken in before the window was shown: the panel has just set itself up as a
+    // bench starts, so it is brought to the journal's bench now.
+    if (!journal_.Entries().empty()) RestoreBench(*panel_, journal_.Bench());
     AttachJournal(*panel_, &journal_);
     // Asked once the window is up, so the question has the bench behind it.
     QTimer::singleShot(0, this, &TMainWindow::OfferUnfinished);
