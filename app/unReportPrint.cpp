@@ -49,7 +49,7 @@ QString ReportHtml(const TReport& report, const std::set<std::string>& unobserve
                             Value(report, unobserved, FieldId(form.number, item.id)) + "</p>";
                     continue;
                 }
-                const int rows = RowCount(report.tasks, form.number, item);
+                const int rows = RowCount(report.tasks, item);
                 if (rows == 0) continue;
                 html += "<p>" + Q(item.caption) +
                         "</p><table border='1' cellspacing='0' cellpadding='2'><tr>";

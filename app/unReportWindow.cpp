@@ -178,7 +178,7 @@ void TReportWindow::BuildForms(const TReportTasks& tasks) {
                     cells_[id] = {item.kind, edit, nullptr, 0, 0};
                     continue;
                 }
-                const int rows = RowCount(tasks, form.number, item);
+                const int rows = RowCount(tasks, item);
                 if (rows == 0) continue;
                 auto* caption = new QLabel(Q(item.caption));
                 auto* table = new QTableWidget(rows, int(item.columns.size()));
