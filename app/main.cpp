@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMessageBox>
 
 #include "unCheckCommand.h"
 #include "unProgram.h"
@@ -10,6 +11,11 @@ int main(int argc, char* argv[]) {
         return RunCheckCommand(QCoreApplication::arguments().mid(1));
     }
     TTrevalonProgram program(argc, argv);
-    program.MainWindow().show();
+    TMainWindow& window = program.Window();
+    // A report named on the command line (the file manager's "open with") is opened at once, in
+    // place of any unfinished one.
+    const QStringList files = QCoreApplication::arguments().mid(1);
+    if (!files.isEmpty()) window.OpenAtStart(files.front());
+    window.show();
     return QApplication::exec();
 }

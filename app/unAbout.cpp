@@ -181,12 +181,14 @@ void TfrmAbout::closeEvent(QCloseEvent* event) {
 
 void TfrmAbout::PlaceOverOwner() {
     if (!owner_) return;
-    const QRect ownerFrame = owner_->frameGeometry();
+    // Over the window the panel is in (in the program, the panel with the menu bar).
+    const QWidget* ownerWindow = owner_->window();
+    const QRect ownerFrame = ownerWindow->frameGeometry();
     // Not shown yet, this window's frame is unknown; the owner's frame is the best guess of it.
-    const QMargins frame(owner_->geometry().left() - ownerFrame.left(),
-                         owner_->geometry().top() - ownerFrame.top(),
-                         ownerFrame.right() - owner_->geometry().right(),
-                         ownerFrame.bottom() - owner_->geometry().bottom());
+    const QMargins frame(ownerWindow->geometry().left() - ownerFrame.left(),
+                         ownerWindow->geometry().top() - ownerFrame.top(),
+                         ownerFrame.right() - ownerWindow->geometry().right(),
+                         ownerFrame.bottom() - ownerWindow->geometry().bottom());
     QRect placed(QPoint(), size().grownBy(frame));
     placed.moveCenter(ownerFrame.center());
     QPoint topLeft = placed.topLeft();

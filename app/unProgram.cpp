@@ -3,7 +3,7 @@
 #include <QLibraryInfo>
 
 TTrevalonProgram::TTrevalonProgram(int& argc, char** argv)
-    : application_(argc, argv), about_(frmTrevalon_) {
+    : application_(argc, argv), about_(window_.Panel()) {
     if (qtWords_.load(QStringLiteral("qtbase_ru"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtWords_);

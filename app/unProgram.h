@@ -4,17 +4,20 @@
 #include <QTranslator>
 
 #include "unAbout.h"
+#include "unMainWindow.h"
 #include "unPictures.h"
 #include "unTrevalon.h"
 
-// The program as it starts: the application, the built-in fonts, the main window, and the link
-// that builds the About window when it is first asked for. The program, its benchmark and its
+// The program as it starts: the application, the built-in fonts, the window with the panel, and the
+// link that builds the About window when it is first asked for. The program, its benchmark and its
 // help probe all start here, so they start alike; showing the main window is left to the caller.
 class TTrevalonProgram {
 public:
     TTrevalonProgram(int& argc, char** argv);
 
-    TfrmTrevalon& MainWindow() { return frmTrevalon_; }
+    // The panel, under the menu bar of the program's window.
+    TfrmTrevalon& MainWindow() { return window_.Panel(); }
+    TMainWindow& Window() { return window_; }
 
 private:
     QApplication application_;
@@ -25,6 +28,6 @@ private:
     struct TBuiltInFonts {
         TBuiltInFonts() { RegisterPanelFonts(); }
     } fonts_;
-    TfrmTrevalon frmTrevalon_;
+    TMainWindow window_;
     TAboutLink about_;
 };

@@ -41,9 +41,10 @@ QPalette FixedPalette(QPalette palette, QPalette::ColorRole background, const QC
 
 TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTrevalon"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    if (!parent)
+        setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                       Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(kClientWidth, kClientHeight);
     setWindowIcon(ProgramIcon());
     // The panel's own grey-blue wherever no element is shown yet, under any desktop theme.
@@ -74,8 +75,10 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
         element->setObjectName(ToQString(place.name));
         element->setGeometry(bounds);
         element->hide();
-        connect(element, &TFlickerFreePaintBox::Acted, this,
-                [this, element] { Announce(element); });
+        connect(element, &TFlickerFreePaintBox::Acted, this, [this, element] {
+            Announce(element);
+            emit BenchActed();
+        });
         elements_.emplace(std::string(place.name), element);
     }
 
@@ -155,13 +158,13 @@ void TfrmTrevalon::showEvent(QShowEvent* event) {
 void TfrmTrevalon::FormShow() {
     // The frame is not known before the window is first mapped; centring the client area puts
     // it off by half a title bar at most.
-    if (const QScreen* desktop = screen()) {
+    if (const QScreen* desktop = screen(); desktop && isWindow()) {
         QRect placed(QPoint(), size());
         placed.moveCenter(desktop->availableGeometry().center());
         move(placed.topLeft());
     }
     WireElements(*this, *this);
-    if (QWindow* window = windowHandle()) window->installEventFilter(this);
+    if (QWindow* handle = window()->windowHandle()) handle->installEventFilter(this);
     SetupElements(*this);
     ConfigureBench(*this);
     spokenCaption_ = windowTitle().toStdString();
@@ -219,14 +222,16 @@ void TfrmTrevalon::Announce(QWidget* element) {
 // last button is up, a key still shown pressed comes up; it does not act, as no release reached
 // it.
 bool TfrmTrevalon::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == window()->windowHandle() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton)
         QMetaObject::invokeMethod(this, &TfrmTrevalon::ReleaseStrayKeys, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 
 void TfrmTrevalon::ReleaseStrayKeys() {
-    if (QGuiApplication::mouseButtons() == Qt::NoButton) ::ReleaseStrayKeys(*this);
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+    ::ReleaseStrayKeys(*this);
+    emit BenchActed();
 }
 
 void TfrmTrevalon::closeEvent(QCloseEvent* event) {

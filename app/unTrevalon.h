@@ -19,6 +19,8 @@ class TfrmTrevalon : public QWidget, public TBenchPanel {
     Q_OBJECT
 
 public:
+    // Without a parent the panel is a window of its own; in the program it sits under the menu
+    // bar of the main window, and passes its caption up to it.
     explicit TfrmTrevalon(QWidget* parent = nullptr);
 
     // The paint box of a panel element; nullptr for D5 and unknown names.
@@ -46,6 +48,8 @@ signals:
     void AboutRequested();
     // The help key's action has ended: the manual is shown, or a box has told why not.
     void HelpDone();
+    // A key or a switch has been acted on, or stray keys came up: the journal has grown.
+    void BenchActed();
 
 protected:
     void showEvent(QShowEvent* event) override;

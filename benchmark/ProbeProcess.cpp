@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -117,16 +118,20 @@ std::vector<TClick> SwitchTour() {
 // The bench as the program starts it, shown; it says "frame" once the panel is painted whole.
 class TProbedWindow {
 public:
-    TProbedWindow(int& argc, char** argv) : program_(argc, argv), main_(program_.MainWindow()) {
-        main_.show();
+    // The program's own window, journal and autosave on, the autosave in a folder of its own.
+    TProbedWindow(int& argc, char** argv)
+        : program_(argc, argv), window_(program_.Window()), main_(program_.MainWindow()) {
+        window_.SetAutosaveFolder(autosave_.path());
+        window_.show();
         watch_.WaitForFrame(main_);
     }
 
     // One click on an element and every paint it caused, in microseconds.
     double Click(std::string_view name, Qt::MouseButton button = Qt::LeftButton) {
-        const QPoint at = main_.Element(name)->geometry().center();
+        const TFlickerFreePaintBox* element = main_.Element(name);
+        const QPoint at = element->mapTo(&window_, element->rect().center());
         const auto start = TClock::now();
-        QTest::mouseClick(main_.windowHandle(), button, {}, at);
+        QTest::mouseClick(window_.windowHandle(), button, {}, at);
         watch_.Settle();
         return MicrosecondsSince(start);
     }
@@ -141,7 +146,9 @@ public:
     }
 
 private:
+    QTemporaryDir autosave_;
     TTrevalonProgram program_;
+    TMainWindow& window_;
     TfrmTrevalon& main_;
     TPaintWatch watch_;
 };

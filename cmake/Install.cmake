@@ -49,6 +49,7 @@ endif()
 
 install(FILES ${TREVALON_DESKTOP_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${TREVALON_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${TREVALON_MIME_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 # Named one by one, so an icon left in the build folder under an older name is not installed.
 foreach(size IN LISTS TREVALON_ICON_SIZES)
   install(FILES ${TREVALON_ICON_THEME}/${size}x${size}/apps/${TREVALON_APP_ID}.png

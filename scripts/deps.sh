@@ -9,7 +9,7 @@ packages=(
     fonts-liberation2 python3-fonttools clang-format
     fp-utils libchm-bin
     desktop-file-utils appstream dpkg-dev
-    xvfb xdotool xdg-utils
+    xvfb xdotool xdg-utils poppler-utils
     reuse lintian python3-debian
     nlohmann-json3-dev
     emscripten node-acorn chromium

@@ -126,9 +126,10 @@ void TFlickerFreePaintBox::paintEvent(QPaintEvent*) {
     paintedTag_ = Tag;
 }
 
-bool TFlickerFreePaintBox::Press(Qt::MouseButton button) {
+bool TFlickerFreePaintBox::Press(Qt::MouseButton button, TInputSource source) {
     if (!OnMouseDown) return true;
     const TModalWatch modal(window());
+    source_ = source;
     RunGuarded(objectName(), "mouse press", [&] {
         OnMouseDown(*this, button);
         return true;
@@ -137,7 +138,7 @@ bool TFlickerFreePaintBox::Press(Qt::MouseButton button) {
     // key would stay down: release it now.
     if (modal.Blocked()) {
         if (OnMouseUp)
-            Release(button);
+            Release(button, source);
         else
             emit Acted();
         return false;
@@ -148,20 +149,21 @@ bool TFlickerFreePaintBox::Press(Qt::MouseButton button) {
 
 void TFlickerFreePaintBox::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    Press(event->button());
+    Press(event->button(), TInputSource::Mouse);
 }
 
 void TFlickerFreePaintBox::mouseDoubleClickEvent(QMouseEvent* event) {
     event->accept();
-    Press(event->button());
+    Press(event->button(), TInputSource::Mouse);
 }
 
 void TFlickerFreePaintBox::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
-    if (OnMouseUp) Release(event->button());
+    if (OnMouseUp) Release(event->button(), TInputSource::Mouse);
 }
 
-void TFlickerFreePaintBox::Release(Qt::MouseButton button) {
+void TFlickerFreePaintBox::Release(Qt::MouseButton button, TInputSource source) {
+    source_ = source;
     RunGuarded(objectName(), "mouse release", [&] {
         OnMouseUp(*this, button);
         return true;
@@ -171,10 +173,11 @@ void TFlickerFreePaintBox::Release(Qt::MouseButton button) {
 
 void TFlickerFreePaintBox::Click() {
     if (spaceDown_) return;  // already down: Enter during Space would press it twice
-    if (Press(Qt::LeftButton) && OnMouseUp) Release(Qt::LeftButton);
+    if (Press(Qt::LeftButton, TInputSource::Keyboard) && OnMouseUp)
+        Release(Qt::LeftButton, TInputSource::Keyboard);
 }
 
-void TFlickerFreePaintBox::Turn(Qt::MouseButton button) { Press(button); }
+void TFlickerFreePaintBox::Turn(Qt::MouseButton button) { Press(button, TInputSource::Keyboard); }
 
 void TFlickerFreePaintBox::keyPressEvent(QKeyEvent* event) {
     using TKind = TKeyboardAction::TKind;
@@ -188,7 +191,7 @@ void TFlickerFreePaintBox::keyPressEvent(QKeyEvent* event) {
             if (!spaceDown_) {
                 spaceDown_ = true;
                 // A box that opened took the release of Space; the press was released already.
-                if (!Press(QtButton(action.button))) spaceDown_ = false;
+                if (!Press(QtButton(action.button), TInputSource::Keyboard)) spaceDown_ = false;
             }
             break;
         case TKind::Click:
@@ -214,7 +217,7 @@ void TFlickerFreePaintBox::keyReleaseEvent(QKeyEvent* event) {
     event->accept();
     if (action.kind != TKeyboardAction::TKind::Release || !spaceDown_) return;
     spaceDown_ = false;
-    if (OnMouseUp) Release(QtButton(action.button));
+    if (OnMouseUp) Release(QtButton(action.button), TInputSource::Keyboard);
 }
 
 void TFlickerFreePaintBox::focusInEvent(QFocusEvent* event) {
@@ -243,7 +246,7 @@ void TFlickerFreePaintBox::focusOutEvent(QFocusEvent* event) {
     if (spaceDown_ && event->reason() != Qt::ActiveWindowFocusReason &&
         event->reason() != Qt::PopupFocusReason) {
         spaceDown_ = false;
-        if (OnMouseUp) Release(Qt::LeftButton);
+        if (OnMouseUp) Release(Qt::LeftButton, TInputSource::Keyboard);
     }
     if (ringShown_) Refresh();
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "unElements.h"
 #include "unKeyboard.h"
 #include "unLayout.h"
 
@@ -39,6 +40,10 @@ public:
     // The element's whole state.
     int Tag = 0;
 
+    // What the press or release being handled came from: the mouse, or the keyboard (Space,
+    // Enter, an arrow, a screen reader's action), so the bench's journal can tell them apart.
+    TInputSource Source() const { return source_; }
+
     // What the element is on the panel, as it was made; a plain box is a Board.
     TElementKind Kind() const { return kind_; }
 
@@ -73,13 +78,14 @@ protected:
 
 private:
     // False when a modal box opened meanwhile and the release has been made already.
-    bool Press(Qt::MouseButton button);
-    void Release(Qt::MouseButton button);
+    bool Press(Qt::MouseButton button, TInputSource source);
+    void Release(Qt::MouseButton button, TInputSource source);
 
     TElementKind kind_ = TElementKind::Board;
     bool painted_ = false;
     int paintedTag_ = 0;
     TKeyboard keyboard_ = TKeyboard::None;
+    TInputSource source_ = TInputSource::Mouse;
     bool spaceDown_ = false;  // Space pressed the element and its release is still to come
     bool ringShown_ = false;
 };

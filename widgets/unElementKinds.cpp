@@ -30,16 +30,16 @@ bool PaintElement(TFlickerFreePaintBox& sender, QPainter& canvas) {
 }
 
 void TPushKey::DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton) {
-    PressKey(panel, ElementName(sender));
+    PressKey(panel, ElementName(sender), sender.Source());
 }
 
 void TPushKey::DoMouseUp(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton) {
-    ReleaseKey(panel, ElementName(sender));
+    ReleaseKey(panel, ElementName(sender), sender.Source());
 }
 
 void TSwitch::DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,
                           Qt::MouseButton button) {
-    PressSwitch(panel, ElementName(sender), BenchButton(int(button)));
+    PressSwitch(panel, ElementName(sender), BenchButton(int(button)), sender.Source());
 }
 
 void WireElements(TBenchPanel& panel, QWidget& window) {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 #include <cstdio>
@@ -36,10 +37,14 @@ int main(int argc, char* argv[]) {
     qApp->installEventFilter(&recorder);
     QSignalSpy done(&frmTrevalon, &TfrmTrevalon::HelpDone);
 
-    frmTrevalon.show();
-    if (!QTest::qWaitForWindowExposed(&frmTrevalon)) return 2;
-    const QPoint key = frmTrevalon.Element("K61")->geometry().center();
-    QTest::mouseClick(frmTrevalon.windowHandle(), Qt::LeftButton, {}, key);
+    QTemporaryDir autosave;
+    TMainWindow& window = program.Window();
+    window.SetAutosaveFolder(autosave.path());
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window)) return 2;
+    const QPoint key =
+        frmTrevalon.Element("K61")->mapTo(&window, frmTrevalon.Element("K61")->rect().center());
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, key);
     if (!QTest::qWaitFor([&] { return !done.isEmpty(); }, 30'000)) return 3;
     std::fflush(stdout);
     return 0;

@@ -1,5 +1,6 @@
 #include "WindowFixture.h"
 #include "unAnnouncer.h"
+#include "unJournal.h"
 
 // The bench worked from the keyboard alone, and a mouse that sees no change.
 class KeyboardTest : public TWindowFixture {
@@ -177,6 +178,25 @@ private slots:
         key->clearFocus();
         QVERIFY(!key->ShowsFocusRing());
         QVERIFY(main->grab().toImage() == start);
+    }
+    // The journal keeps which hand did what: Space, Enter and the arrows are the keyboard's,
+    // clicks the mouse's, through the same handlers.
+    void journalTellsKeyboardFromMouse() {
+        Activate();
+        TJournal journal;
+        AttachJournal(*main, &journal);
+        Keys("K211 Space K212 Enter S41 Right");
+        Click("K213 S41:R");
+        AttachJournal(*main, nullptr);
+        QStringList heard;
+        for (const TJournalEntry& entry : journal.Entries()) {
+            if (entry.action.kind == TActionKind::ReleaseStrayKeys) continue;
+            heard << Q(entry.action.element) +
+                         (entry.action.source == TInputSource::Keyboard ? ":keyboard" : ":mouse");
+        }
+        QCOMPARE(heard,
+                 QStringList({"K211:keyboard", "K211:keyboard", "K212:keyboard", "K212:keyboard",
+                              "S41:keyboard", "K213:mouse", "K213:mouse", "S41:mouse"}));
     }
 };
 

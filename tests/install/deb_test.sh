@@ -21,12 +21,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # The built-in fonts come from Debian's package, whose source the archive must keep.
 [[ $(field Built-Using) == *fonts-liberation2* ]] || fail "Built-Using lacks the fonts: $(field Built-Using)"
 depends=$(field Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins qt6-translations-l10n; do
+for lib in libqt6widgets6 libqt6printsupport6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins \
+    qt6-translations-l10n; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 
 paths=(./usr/lib/trevalon/Trevalon
        "./usr/share/applications/$id.desktop" "./usr/share/metainfo/$id.metainfo.xml"
+       "./usr/share/mime/packages/$id.xml"
        "./usr/share/icons/hicolor/48x48/apps/$id.png"
        ./usr/share/man/man1/trevalon.1.gz ./usr/share/man/ru/man1/trevalon.1.gz
        ./usr/share/doc/trevalon/copyright ./usr/share/doc/trevalon/changelog.gz)

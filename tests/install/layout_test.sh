@@ -41,7 +41,9 @@ real=$(readlink -f "$link")
 
 [[ -s $prefix/share/applications/$id.desktop ]] || fail "no desktop entry"
 [[ -s $prefix/share/metainfo/$id.metainfo.xml ]] || fail "no metainfo"
-grep -qx 'Exec=trevalon' "$prefix/share/applications/$id.desktop" || fail "desktop entry does not run trevalon"
+grep -qx 'Exec=trevalon %f' "$prefix/share/applications/$id.desktop" || fail "desktop entry does not run trevalon on a file"
+grep -qx 'MimeType=application/x-trevalon-report;' "$prefix/share/applications/$id.desktop" || fail "desktop entry opens no report"
+grep -q 'glob pattern="\*.trevalon-report"' "$prefix/share/mime/packages/$id.xml" || fail "no type for report files"
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "desktop entry names another icon"
 
 for doc in man/man1/trevalon.1.gz man/ru/man1/trevalon.1.gz doc/trevalon/changelog.gz; do

@@ -1,0 +1,296 @@
+#include "unReportWindow.h"
+
+#include <QDateTime>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// What a cell says of itself to a screen reader and in its tip; colour alone tells nothing.
+QString CellState(TCellKind kind, TMark mark, bool empty, bool unobserved) {
+    switch (kind) {
+        case TCellKind::Given:
+            return QStringLiteral("задание варианта, только чтение");
+        case TCellKind::Observed:
+            if (unobserved) return Q(kNotObserved);
+            return empty ? QStringLiteral("заполнится со стенда, только чтение")
+                         : QStringLiteral("со стенда, только чтение");
+        case TCellKind::Typed:
+            if (mark == TMark::Right) return QStringLiteral("верно");
+            if (mark == TMark::Wrong) return QStringLiteral("неверно");
+            return QStringLiteral("вводится, проверяется кнопкой «Проверить»");
+        case TCellKind::Free:
+            return QStringLiteral("свободный текст");
+    }
+    return {};
+}
+
+QColor CellColour(TCellKind kind, TMark mark, bool unobserved) {
+    if (unobserved) return QColor(255, 200, 120);
+    if (kind == TCellKind::Given || kind == TCellKind::Observed) return QColor(232, 236, 242);
+    if (mark == TMark::Right) return QColor(200, 240, 200);
+    if (mark == TMark::Wrong) return QColor(250, 200, 200);
+    return QColor(Qt::white);
+}
+
+QString ActionText(const TAction& action) {
+    switch (action.kind) {
+        case TActionKind::PressKey:
+            return QStringLiteral("нажата %1").arg(Q(action.element));
+        case TActionKind::ReleaseKey:
+            return QStringLiteral("отпущена %1").arg(Q(action.element));
+        case TActionKind::TurnSwitch:
+            return QStringLiteral("%1 %2").arg(
+                Q(action.element), action.button == TMouseButton::Right ? QStringLiteral("назад")
+                                                                        : QStringLiteral("вперёд"));
+        case TActionKind::ReleaseStrayKeys:
+            return QStringLiteral("отпущены зависшие клавиши");
+        case TActionKind::Check:
+            return QStringLiteral("«Проверить»");
+    }
+    return {};
+}
+
+}  // namespace
+
+TReportWindow::TReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("frmReport"));
+    setWindowTitle(QStringLiteral("Отчёт о лабораторной работе"));
+    resize(760, 640);
+
+    tabs_ = new QTabWidget(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->addWidget(tabs_);
+
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* title = new QFormLayout;
+    student_ = new QLineEdit;
+    group_ = new QLineEdit;
+    date_ = new QLineEdit;
+    variant_ = new QSpinBox;
+    variant_->setRange(1, kVariantCount);
+    student_->setObjectName(QStringLiteral("student"));
+    group_->setObjectName(QStringLiteral("group"));
+    date_->setObjectName(QStringLiteral("date"));
+    variant_->setObjectName(QStringLiteral("variant"));
+    title->addRow(QStringLiteral("&Выполнил (Ф. И. О.):"), student_);
+    title->addRow(QStringLiteral("&Группа:"), group_);
+    title->addRow(QStringLiteral("&Вариант:"), variant_);
+    title->addRow(QStringLiteral("&Дата:"), date_);
+    for (QLineEdit* edit : {student_, group_, date_})
+        connect(edit, &QLineEdit::editingFinished, this, &TReportWindow::EmitTitle);
+    connect(variant_, &QSpinBox::valueChanged, this, [this](int variant) {
+        if (!updating_) emit VariantChosen(variant);
+    });
+    layout->addLayout(title);
+
+    auto* check = new QPushButton(QStringLiteral("&Проверить"));
+    check->setObjectName(QStringLiteral("check"));
+    check->setAccessibleDescription(
+        QStringLiteral("Отмечает каждую рассчитанную ячейку: верно или неверно"));
+    connect(check, &QPushButton::clicked, this, &TReportWindow::CheckRequested);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(check);
+    buttons->addStretch();
+    layout->addLayout(buttons);
+
+    auto* missingLabel = new QLabel(QStringLiteral("&Осталось сделать:"));
+    missing_ = new QListWidget;
+    missing_->setObjectName(QStringLiteral("missing"));
+    missing_->setAccessibleName(QStringLiteral("Осталось сделать"));
+    missing_->setMaximumHeight(110);
+    missingLabel->setBuddy(missing_);
+    layout->addWidget(missingLabel);
+    layout->addWidget(missing_);
+
+    forms_ = new QWidget;
+    formsLayout_ = new QVBoxLayout(forms_);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(forms_);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(scroll, 1);
+    tabs_->addTab(page, QStringLiteral("&Отчёт"));
+
+    auto* journalPage = new QWidget;
+    auto* journalLayout = new QVBoxLayout(journalPage);
+    journal_ = new QTableWidget(0, 4);
+    journal_->setObjectName(QStringLiteral("journal"));
+    journal_->setAccessibleName(QStringLiteral("Журнал действий"));
+    journal_->setHorizontalHeaderLabels({QStringLiteral("Время"), QStringLiteral("Действие"),
+                                         QStringLiteral("Чем"), QStringLiteral("Табло")});
+    journal_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    journal_->horizontalHeader()->setStretchLastSection(true);
+    journal_->setTabKeyNavigation(false);
+    auto* csv = new QPushButton(QStringLiteral("Сохранить журнал в &CSV…"));
+    connect(csv, &QPushButton::clicked, this, &TReportWindow::ExportJournalRequested);
+    journalLayout->addWidget(journal_);
+    journalLayout->addWidget(csv);
+    tabs_->addTab(journalPage, QStringLiteral("&Журнал"));
+}
+
+void TReportWindow::EmitTitle() {
+    if (updating_) return;
+    emit TitleEdited(student_->text().toStdString(), group_->text().toStdString(),
+                     date_->text().toStdString());
+}
+
+void TReportWindow::BuildForms(const TReportTasks& tasks) {
+    // A variant's forms differ only in their rows, which the student changes rarely: build anew.
+    delete forms_->layout();
+    for (QWidget* child : forms_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
+    formsLayout_ = new QVBoxLayout(forms_);
+    cells_.clear();
+    for (const TExperimentForm& form : ReportForms()) {
+        auto* box = new QGroupBox(QStringLiteral("Опыт %1. %2").arg(form.number).arg(Q(form.goal)));
+        auto* boxLayout = new QVBoxLayout(box);
+        for (const TSectionForm& section : form.sections) {
+            auto* heading = new QLabel("<b>" + Q(section.heading).toHtmlEscaped() + "</b>");
+            boxLayout->addWidget(heading);
+            for (const TItemForm& item : section.items) {
+                if (item.columns.empty()) {
+                    const std::string id = FieldId(form.number, item.id);
+                    auto* row = new QFormLayout;
+                    auto* edit = new QLineEdit;
+                    edit->setAccessibleName(Q(item.caption));
+                    edit->setReadOnly(item.kind == TCellKind::Given ||
+                                      item.kind == TCellKind::Observed);
+                    row->addRow(Q(item.caption) + ":", edit);
+                    boxLayout->addLayout(row);
+                    connect(edit, &QLineEdit::editingFinished, this, [this, edit, id] {
+                        if (!updating_ && !edit->isReadOnly())
+                            emit CellTyped(id, edit->text().toStdString());
+                    });
+                    cells_[id] = {item.kind, edit, nullptr, 0, 0};
+                    continue;
+                }
+                const int rows = RowCount(tasks, item);
+                if (rows == 0) continue;
+                auto* caption = new QLabel(Q(item.caption));
+                auto* table = new QTableWidget(rows, int(item.columns.size()));
+                caption->setBuddy(table);
+                table->setAccessibleName(Q(item.caption));
+                table->setTabKeyNavigation(false);
+                QStringList heads;
+                for (const TColumnForm& column : item.columns) heads << Q(column.caption);
+                table->setHorizontalHeaderLabels(heads);
+                table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+                for (int r = 0; r < rows; ++r)
+                    for (int c = 0; c < int(item.columns.size()); ++c) {
+                        const TColumnForm& column = item.columns[std::size_t(c)];
+                        const std::string id = CellId(form.number, item.id, r + 1, column.id);
+                        auto* cell = new QTableWidgetItem;
+                        cell->setData(Qt::UserRole, Q(id));
+                        if (column.kind == TCellKind::Given || column.kind == TCellKind::Observed)
+                            cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+                        table->setItem(r, c, cell);
+                        cells_[id] = {column.kind, nullptr, table, r, c};
+                    }
+                table->setMinimumHeight(
+                    std::min(360, table->horizontalHeader()->height() + 8 +
+                                      rows * table->verticalHeader()->defaultSectionSize()));
+                connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
+                    if (updating_ || !(cell->flags() & Qt::ItemIsEditable)) return;
+                    emit CellTyped(cell->data(Qt::UserRole).toString().toStdString(),
+                                   cell->text().toStdString());
+                });
+                boxLayout->addWidget(caption);
+                boxLayout->addWidget(table);
+            }
+        }
+        formsLayout_->addWidget(box);
+    }
+    formsLayout_->addStretch();
+}
+
+void TReportWindow::ShowReport(const TReport& report, const std::set<std::string>& unobserved) {
+    updating_ = true;
+    if (!built_ || !(shownTasks_ == report.tasks)) {
+        BuildForms(report.tasks);
+        shownTasks_ = report.tasks;
+        built_ = true;
+    }
+    const auto setText = [](QLineEdit* edit, const std::string& text) {
+        if (edit->text().toStdString() != text) edit->setText(Q(text));
+    };
+    setText(student_, report.student);
+    setText(group_, report.group);
+    setText(date_, report.date);
+    variant_->setValue(report.tasks.variant);
+    for (auto& [id, view] : cells_) {
+        const auto value = report.cells.find(id);
+        const std::string text = value != report.cells.end() ? value->second : std::string();
+        const auto marked = report.marks.find(id);
+        const TMark mark = marked != report.marks.end() ? marked->second : TMark::None;
+        const bool unseen = unobserved.contains(id);
+        const QString state = CellState(view.kind, mark, text.empty(), unseen);
+        if (view.edit) {
+            setText(view.edit, text);
+            view.edit->setAccessibleDescription(state);
+            view.edit->setToolTip(state);
+            QPalette palette = view.edit->palette();
+            palette.setColor(QPalette::Base, CellColour(view.kind, mark, unseen));
+            view.edit->setPalette(palette);
+        } else if (QTableWidgetItem* cell = view.table->item(view.row, view.column)) {
+            if (cell->text().toStdString() != text) cell->setText(Q(text));
+            cell->setData(Qt::AccessibleDescriptionRole, state);
+            cell->setToolTip(state);
+            cell->setBackground(CellColour(view.kind, mark, unseen));
+        }
+    }
+    missing_->clear();
+    for (const std::string& line : MissingForTasks(report)) missing_->addItem(Q(line));
+    if (missing_->count() == 0) missing_->addItem(QStringLiteral("Все задания варианта выполнены"));
+    updating_ = false;
+}
+
+void TReportWindow::ShowJournal(const std::vector<TJournalEntry>& entries) {
+    if (std::size_t(journal_->rowCount()) > entries.size()) journal_->setRowCount(0);
+    for (std::size_t i = std::size_t(journal_->rowCount()); i < entries.size(); ++i) {
+        const TJournalEntry& entry = entries[i];
+        const int row = journal_->rowCount();
+        journal_->insertRow(row);
+        const QDateTime time = QDateTime::fromMSecsSinceEpoch(entry.action.time);
+        QString display;
+        if (entry.observation) {
+            QStringList lines;
+            for (const std::string& line : entry.observation->display) lines << Q(line);
+            display = lines.join(QStringLiteral(" | "));
+        }
+        const QStringList texts = {
+            time.toString(QStringLiteral("HH:mm:ss")), ActionText(entry.action),
+            entry.action.kind == TActionKind::Check         ? QString()
+            : entry.action.source == TInputSource::Keyboard ? QStringLiteral("клавиатура")
+                                                            : QStringLiteral("мышь"),
+            display};
+        for (int c = 0; c < texts.size(); ++c)
+            journal_->setItem(row, c, new QTableWidgetItem(texts[c]));
+    }
+}
+
+QLineEdit* TReportWindow::FieldEdit(const std::string& id) const {
+    const auto it = cells_.find(id);
+    return it != cells_.end() ? it->second.edit : nullptr;
+}
+
+QTableWidget* TReportWindow::CellTable(const std::string& id, int* row, int* column) const {
+    const auto it = cells_.find(id);
+    if (it == cells_.end() || !it->second.table) return nullptr;
+    *row = it->second.row;
+    *column = it->second.column;
+    return it->second.table;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "unJournal.h"
+
+// The journal as a spreadsheet: one row per action with its time (UTC), what was done, with what,
+// and what the bench then showed. Comma-separated, every field quoted, so LibreOffice Calc opens
+// it as it is; a byte order mark tells it the text is UTF-8.
+std::string JournalCsv(const std::vector<TJournalEntry>& entries);

@@ -1,0 +1,187 @@
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "FFPBox.h"
+#include "unJournal.h"
+#include "unMainWindow.h"
+#include "unPictures.h"
+#include "unReportFile.h"
+#include "unReportWindow.h"
+#include "unTrevalon.h"
+
+// The report beside the bench, driven as a student drives it: the bench fills what it showed,
+// the student types the rest, checks it, saves, opens again and prints.
+class ReportWindowTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir folder_;
+
+    static void Click(TMainWindow& window, const char* name) {
+        const TFlickerFreePaintBox* element = window.Panel().Element(name);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          element->mapTo(&window, element->rect().center()));
+    }
+    static void Type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        // Typed as a keyboard types it, letter by letter (QTest's own takes only Latin-1).
+        for (const QChar letter : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+            QApplication::sendEvent(edit, &press);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+    QString Folder(const char* name) const { return folder_.filePath(name); }
+
+private slots:
+    void initTestCase() {
+        RegisterPanelFonts();
+        QVERIFY(folder_.isValid());
+    }
+
+    // The whole way of a report: the panel under the menu bar is the panel as it was, observed
+    // cells fill themselves and take no typing, «Проверить» marks typed cells without the
+    // answer, and the file saved opens to the same report and bench and prints with the values.
+    void reportFilledSavedReopenedPrinted() {
+        TMainWindow window(Folder("autosave1"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.Panel().size(), QSize(714, 524));
+        QCOMPARE(window.Panel().mapTo(&window, QPoint()).x(), 0);
+        QCOMPARE(window.height(), window.Panel().mapTo(&window, QPoint()).y() + 524);
+        window.ShowReport();
+        TReportWindow& report = window.ReportWindow();
+        Type(report.findChild<QLineEdit*>("student"), "Петрова А. С.");
+        Type(report.findChild<QLineEdit*>("group"), "ИВТ-21");
+
+        // The variant's code, and a word entered on it.
+        for (int code = 1; code < window.Report().tasks.code; ++code) Click(window, "S41");
+        for (const char* name : {"K211", "K213"}) Click(window, name);
+        QCOMPARE(window.Journal().Entries().back().action.source, TInputSource::Mouse);
+        const std::string shown =
+            DisplayValue(Observe(window.Journal().Bench()).display, "Корр. код");
+        QVERIFY(!shown.empty());
+        std::string codeCell;
+        for (const auto& [id, value] : window.Report().cells)
+            if (id.starts_with("1.words.") && id.ends_with(".code") && value == shown)
+                codeCell = id;
+        QVERIFY2(!codeCell.empty(), shown.c_str());
+        int row = 0, column = 0;
+        QTableWidget* table = report.CellTable(codeCell, &row, &column);
+        QVERIFY(table);
+        QTRY_COMPARE(table->item(row, column)->text(), QString::fromStdString(shown));
+        QVERIFY(!(table->item(row, column)->flags() & Qt::ItemIsEditable));
+        QCOMPARE(table->item(row, column)->data(Qt::AccessibleDescriptionRole).toString(),
+                 "со стенда, только чтение");
+
+        // k is the primary code's length; typed wrong, then right, each press recorded.
+        const QString k = QString::number(
+            DisplayValue(Observe(window.Journal().Bench()).display, "Перв. код").size());
+        QLineEdit* kEdit = report.FieldEdit("1.k");
+        QVERIFY(kEdit && !kEdit->isReadOnly());
+        auto* check = report.findChild<QPushButton*>("check");
+        const struct {
+            QString typed;
+            TMark mark;
+            const char* said;
+        } attempts[] = {{k + "1", TMark::Wrong, "неверно"}, {k, TMark::Right, "верно"}};
+        for (const auto& attempt : attempts) {
+            Type(kEdit, attempt.typed);
+            check->click();
+            QCOMPARE(window.Report().marks.at("1.k"), attempt.mark);
+            QCOMPARE(kEdit->accessibleDescription(), attempt.said);
+            QCOMPARE(kEdit->text(), attempt.typed);
+            QCOMPARE(window.Journal().Entries().back().action.kind, TActionKind::Check);
+        }
+
+        const QString path = Folder("Петрова.trevalon-report");
+        QString error;
+        QVERIFY2(window.SaveFile(path, &error), qPrintable(error));
+
+        TMainWindow reopened(Folder("autosave2"));
+        reopened.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&reopened));
+        QVERIFY2(reopened.OpenFile(path, &error), qPrintable(error));
+        QCOMPARE(reopened.Report(), window.Report());
+        QCOMPARE(reopened.Journal().Entries(), window.Journal().Entries());
+        QCOMPARE(reopened.Panel().Display()->Text(), window.Panel().Display()->Text());
+        QCOMPARE(reopened.windowTitle(), window.windowTitle());
+        for (const char* name : {"S41", "S42", "L11", "L12", "L13", "L14", "L15", "L16", "L17"})
+            QCOMPARE(reopened.Panel().Tag(name), window.Panel().Tag(name));
+
+        const QString pdf = Folder("report.pdf");
+        reopened.PrintToPdf(pdf);
+        QProcess text;
+        text.start("pdftotext", {"-layout", pdf, "-"});
+        QVERIFY(text.waitForFinished(30'000));
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString& value : {QStringLiteral("Петрова А. С."), QStringLiteral("ИВТ-21"),
+                                     QString::fromStdString(shown), QStringLiteral("Оценка")})
+            QVERIFY2(printed.contains(value), qPrintable(value));
+    }
+
+    // A file that is no report, in any of the ways one goes wrong, leaves the report in hand.
+    void badFileLeavesTheReportInHand_data() {
+        QTest::addColumn<QByteArray>("content");
+        const std::string good = WriteReportFile({NewReport(3), {}});
+        QTest::newRow("truncated") << QByteArray::fromStdString(good.substr(0, good.size() / 2));
+        QTest::newRow("not JSON") << QByteArray("Отчёт Сидорова");
+        QTest::newRow("future version")
+            << QByteArray::fromStdString(good).replace("\"version\": 1", "\"version\": 99");
+        QTest::newRow("nested") << QByteArray(5000, '[') + QByteArray(5000, ']');
+        QTest::newRow("empty") << QByteArray();
+    }
+    void badFileLeavesTheReportInHand() {
+        QFETCH(QByteArray, content);
+        TMainWindow window(folder_.filePath(QStringLiteral("autosave-") + QTest::currentDataTag()));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ShowReport();
+        Type(window.ReportWindow().findChild<QLineEdit*>("student"), "Сидоров");
+        Click(window, "S41");
+        const TReport before = window.Report();
+        const auto entries = window.Journal().Entries();
+        QFile file(Folder("bad.trevalon-report"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        QString error;
+        QVERIFY(!window.OpenFile(file.fileName(), &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(window.Report(), before);
+        QCOMPARE(window.Journal().Entries(), entries);
+        QCOMPARE(window.ReportWindow().findChild<QLineEdit*>("student")->text(), "Сидоров");
+    }
+
+    // Killed mid-session, the program offers the report back at the next start, saying whose,
+    // and taking it back restores the bench as it was left.
+    void killedSessionIsOfferedBack() {
+        const QString autosave = Folder("autosave-killed");
+        QProcess work;
+        work.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        work.start(TREVALON_REPORT_PROBE, {"work", autosave});
+        QVERIFY(work.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(work.canReadLine(), 30'000);
+        const QString before = QString::fromUtf8(work.readLine()).trimmed();
+        QVERIFY(before.startsWith("display "));
+        work.kill();  // SIGKILL: nothing runs on the way out
+        QVERIFY(work.waitForFinished());
+        QCOMPARE(work.exitStatus(), QProcess::CrashExit);
+
+        QProcess resume;
+        resume.start(TREVALON_REPORT_PROBE, {"resume", autosave});
+        QVERIFY(resume.waitForFinished(60'000));
+        const QStringList said = QString::fromUtf8(resume.readAllStandardOutput()).split('\n');
+        QVERIFY2(said.value(0).contains("Иванов И. И."), qPrintable(said.value(0)));
+        QCOMPARE(said.value(1), "student Иванов И. И.");
+        QCOMPARE(said.value(2), before);
+    }
+};
+
+QTEST_MAIN(ReportWindowTest)
+#include "ReportWindowTest.moc"
