@@ -11,8 +11,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev
     xvfb xdotool xdg-utils
     reuse lintian python3-debian
-    nlohmann-json3-dev
-    emscripten node-acorn chromium
+    emscripten node-acorn chromium nlohmann-json3-dev
 )
 # The web page's browser tests need node and npm; a machine that has them from elsewhere keeps
 # its own, which Debian's packages would fight with.

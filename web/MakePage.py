@@ -2,7 +2,7 @@
 """Puts the web page together: one HTML file that holds everything it needs.
 
 MakePage.py --out Trevalon.html --template page.html --style page.css
-            --scripts panel.js ... page.js --module trevalon_wasm.js --pictures DIR
+            --scripts page.js panel.js ... --module trevalon_wasm.js --pictures DIR
             --licence FILE --credits FILE [--manual DIR] --fonts FILE...
 
 The module is emscripten's glue with its .wasm beside it; DIR of --pictures holds x1/ and x2/
@@ -11,8 +11,8 @@ colours and the pictures of the started bench), as the picture tool writes them.
 the faces the page carries, each known by the family and weight written in it. Every file of the
 manual's folder goes in, pictures too, under its path in that folder; without --manual the page
 has no manual. The page may make no request of any kind, so nothing is left outside it. The
-scripts are the front end's modules, joined in their order inside one function, so they share one
-scope and leave nothing in the page's global one.
+scripts are the front end's ES modules, joined inside one function, so that they leave nothing in
+the page's global one (see join_modules).
 
 The browser reads the whole file before it is done, and every byte costs time, so what the first
 panel needs comes first, before the script: the WebAssembly, the faces and the started bench's
@@ -54,6 +54,67 @@ def script_text(path):
     if re.search(r'</script|<!--', text, re.I):
         sys.exit(f'{path}: holds "</script" or "<!--", which would end its script early')
     return text
+
+
+IMPORT = re.compile(r"^import\s*\{([^}]*)\}\s*from\s*'\./([\w.-]+)';[ \t]*\n", re.M)
+DECLARATION = re.compile(r'^(export\s+)?(?:const|let|var|class|(?:async\s+)?function\*?)\s+([\w$]+)',
+                         re.M)
+OTHER_MODULE_SYNTAX = re.compile(
+    r'^(?:[ \t]+(?:import|export)\b|import\b|export\b(?!\s+(?:const|let|var|class|function|async\s+function)\b))',
+    re.M)
+
+
+def join_modules(paths):
+    """The modules as one script, each after the modules it imports, in one scope: an import
+    becomes the very declaration it names, so a binding stays live as between modules. Only
+    `import { a, b } from './m.js'` and `export` before a top-level declaration are understood.
+    The scope is shared, so no two modules may declare the same top-level name, and a module may
+    not declare a browser global's name (the lint sees to that). An import cycle would run a
+    module before one it needs, and is refused here."""
+    modules = {}
+    for path in paths:
+        text = script_text(path)
+        imports = [(source, [n.strip() for n in names.split(',') if n.strip()])
+                   for names, source in IMPORT.findall(text)]
+        body = IMPORT.sub('', text)
+        if OTHER_MODULE_SYNTAX.search(body):
+            sys.exit(f'{path}: only "import {{ names }} from \'./module.js\'" and "export" before '
+                     'a top-level declaration can be joined')
+        declared = DECLARATION.findall(body)
+        body = re.sub(r'^export\s+', '', body, flags=re.M)
+        modules[path.name] = {'path': path, 'imports': imports, 'body': body,
+                              'names': [name for _, name in declared],
+                              'exports': {name for export, name in declared if export}}
+
+    owner = {}
+    for name, module in modules.items():
+        for declared in module['names']:
+            if declared in owner:
+                sys.exit(f'{module["path"]}: "{declared}" is declared by {owner[declared]} too')
+            owner[declared] = name
+        for source, names in module['imports']:
+            if source not in modules:
+                sys.exit(f'{module["path"]}: imports {source}, which is not one of the scripts')
+            for imported in names:
+                if imported not in modules[source]['exports']:
+                    sys.exit(f'{module["path"]}: {source} exports no "{imported}"')
+
+    order, done = [], set()
+
+    def visit(name, chain):
+        if name in done:
+            return
+        if name in chain:
+            sys.exit('an import cycle: ' + ' -> '.join(chain[chain.index(name):] + [name]))
+        for source, _ in modules[name]['imports']:
+            visit(source, chain + [name])
+        done.add(name)
+        order.append(name)
+
+    for name in modules:
+        visit(name, [])
+    return "(() => {\n'use strict';\n" + ''.join(
+        f'// {name}\n' + modules[name]['body'] for name in order) + '})();'
 
 
 def js_ascii(text):
@@ -137,7 +198,7 @@ def main():
         pages = json.dumps(manual(a.manual), ensure_ascii=False, separators=(',', ':'))
         rest.append(block('manual-files', b64(gzipped(pages.encode('utf-8')))))
 
-    # The panel's size and colours as the program has them, for page.css and page.js.
+    # The panel's size and colours as the program has them, for page.css and the script.
     constants = (f':root {{ --panel-width: {facts["width"]}px; --panel-height: {facts["height"]}px; '
                  f'--panel-colour: {facts["panelColour"]}; --plate-colour: {facts["plateColour"]}; }}\n')
     parts = {
@@ -146,8 +207,7 @@ def main():
         '@FONT_LICENCE@': script_text(a.licence),
         '@FIRST@': ''.join(first),
         '/*@MODULE@*/': js_ascii(script_text(a.module)),
-        '/*@SCRIPTS@*/': js_ascii("(() => {\n'use strict';\n" +
-                                  '\n'.join(script_text(path) for path in a.scripts) + '})();'),
+        '/*@SCRIPTS@*/': js_ascii(join_modules(a.scripts)),
         '@REST@': ''.join(rest),
     }
     html = html_ascii(a.template.read_text(encoding='utf-8'))

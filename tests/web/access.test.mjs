@@ -38,6 +38,7 @@ async function withPage(options, body) {
 // value text and last position.
 async function expectedAccess(page, codeType, mode) {
   return page.evaluate(async ([wasm, codeType, mode]) => {
+    /* global createTrevalonBench -- the page's own, from its emscripten glue */
     window.expectedBench ??= await createTrevalonBench({
       wasmBinary: Uint8Array.from(atob(wasm), c => c.charCodeAt(0)) });
     const b = window.expectedBench;
@@ -45,10 +46,9 @@ async function expectedAccess(page, codeType, mode) {
     const turn = b.cwrap('trv_press_switch', null, ['string', 'number']);
     for (let i = 1; i < codeType; ++i) turn('S41', 1);
     for (let i = 1; i < mode; ++i) turn('S42', 1);
-    return b.UTF8ToString(b._trv_access()).split('\x1e').slice(0, -1)
-      .map(r => r.split('\x1f').slice(0, -1))
-      .map(([element, name, tab, tag, valueText, last]) =>
-        ({ element, name, tab: Number(tab), tag: Number(tag), valueText, last: Number(last) }));
+    return JSON.parse(b.UTF8ToString(b._trv_access()))
+      .map(({ element, name, tabIndex, tag, valueText, lastPosition }) =>
+        ({ element, name, tab: tabIndex, tag, valueText, last: lastPosition }));
   }, [WASM, codeType, mode]);
 }
 
