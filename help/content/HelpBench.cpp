@@ -10,6 +10,7 @@
 #include "unKernel.h"
 #include "unLayout.h"
 #include "unPanelWords.h"
+#include "unPictureData.h"
 
 // The bench as the student sees it: the boards of a pair, the lamps and the display, and the
 // worked examples played on the bench logic.
