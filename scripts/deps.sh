@@ -11,7 +11,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev
     xvfb xdotool xdg-utils
     reuse lintian python3-debian
-    emscripten node-acorn chromium nlohmann-json3-dev
+    emscripten node-acorn chromium nlohmann-json3-dev poppler-utils
 )
 # The web page's browser tests need node and npm; a machine that has them from elsewhere keeps
 # its own, which Debian's packages would fight with.

@@ -208,12 +208,17 @@ function cellControl(cell, label) {
   return [input, input];
 }
 
+// On paper a typed value is text that wraps, where a field would cut it off.
+const paperCopy = input => input.after(el('span', { className: 'paper', id: input.id + '-paper' }));
+
 function placeCell(cell, label) {
   const [node, control] = cellControl(cell, label);
   const mark = el('span', { className: 'mark', id: 'mark-' + cell.id });
-  if (control.tagName === 'INPUT') control.setAttribute('aria-describedby', mark.id);
   cellNodes.set(cell.id, { node: control, kind: cell.kind, mark });
-  return [node, mark];
+  if (control.tagName !== 'INPUT') return [node, mark];
+  control.setAttribute('aria-describedby', mark.id);
+  const paper = el('span', { className: 'paper', id: control.id + '-paper' });
+  return [node, paper, mark];
 }
 
 function layOut(data) {
@@ -221,7 +226,7 @@ function layOut(data) {
   const parts = [];
   for (const experiment of data.experiments) {
     const section = el('section', { className: 'experiment' },
-                       el('h3', {}, `Эксперимент ${experiment.number}`), el('p', { className: 'goal' }, experiment.goal));
+                       el('h3', {}, `Опыт ${experiment.number}`), el('p', { className: 'goal' }, experiment.goal));
     for (const part of experiment.sections) {
       if (part.heading) section.append(el('h4', {}, part.heading));
       for (const item of part.items) {
@@ -257,6 +262,7 @@ function refresh() {
   for (const key of ['student', 'group', 'date', 'checkedBy', 'grade']) {
     const input = document.getElementById('report-' + key);
     if (document.activeElement !== input) input.value = data[key];
+    document.getElementById(input.id + '-paper').textContent = data[key];
   }
   document.getElementById('report-variant').textContent =
     `Вариант ${data.variant}, код ${data.code} (${data.codeName})`;
@@ -267,6 +273,7 @@ function refresh() {
     if (!place) continue;
     if (place.node.tagName === 'INPUT') {
       if (document.activeElement !== place.node) place.node.value = cell.value;
+      document.getElementById(place.node.id + '-paper').textContent = cell.value;
       place.node.setAttribute('aria-invalid', String(cell.mark === 'wrong'));
     } else {
       place.node.textContent = cell.value;
@@ -289,9 +296,12 @@ function showJournal() {
 journalSection.addEventListener('toggle', () => { if (journalSection.open) showJournal(); });
 
 for (const key of ['student', 'group', 'date', 'checkedBy', 'grade']) {
-  document.getElementById('report-' + key).addEventListener('change', e => {
-    api.setReport(key, e.target.value);
+  const input = document.getElementById('report-' + key);
+  paperCopy(input);
+  input.addEventListener('change', () => {
+    api.setReport(key, input.value);
     snapshot();
+    refresh();
   });
 }
 

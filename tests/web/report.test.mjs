@@ -4,6 +4,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { launch, open, ready, click, snapshot, PAGE_URL } from './browser.mjs';
 
@@ -130,6 +131,10 @@ test('saved, opened again, printed on A4 with its values; a bad file changes not
     const pdf = await page.pdf({ preferCSSPageSize: true });
     const size = pdf.toString('latin1').match(/\/MediaBox \[0 0 ([\d.]+) ([\d.]+)\]/);
     assert.deepEqual([Math.round(size[1]), Math.round(size[2])], [595, 842], 'A4 in points');
+    // The paper form with the values in it: the name, the typed and the free cell.
+    const paper = execFileSync('pdftotext', ['-', '-'], { input: pdf, encoding: 'utf8' });
+    for (const value of [STUDENT, 'ИБ-22', filled.typed, filled.free, 'Опыт 3'])
+      assert.ok(paper.includes(value), `${value} on paper`);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
