@@ -138,7 +138,7 @@ bool Separable(int codeType) {
 uint8_t Unit(int width, int symbol) { return uint8_t(1u << (width - symbol)); }
 
 // Rows of G: the code word of each information symbol alone; none when the code is not linear.
-std::vector<std::string> GeneratorRows(int code) {
+std::vector<std::string> FindGeneratorRows(int code) {
     if (!Separable(code)) return {};
     const int k = InfoLength(code), n = CodeLength(code);
     for (unsigned a = 0; a < (1u << k); ++a)
@@ -152,7 +152,7 @@ std::vector<std::string> GeneratorRows(int code) {
 }
 
 // Rows of H: symbol j of the syndrome of each single error; none when the check is not linear.
-std::vector<std::string> CheckRows(int code) {
+std::vector<std::string> FindCheckRows(int code) {
     const int n = CodeLength(code), s = SyndromeLength(code);
     for (unsigned x = 0; x < (1u << n); ++x)
         for (unsigned y = 0; y < (1u << n); ++y)
@@ -167,6 +167,20 @@ std::vector<std::string> CheckRows(int code) {
         rows.push_back(row);
     }
     return rows;
+}
+
+// Found once per code: a report asks for them with every cell it lays out.
+const std::vector<std::string>& GeneratorRows(int code) {
+    static std::map<int, std::vector<std::string>> rows;
+    const auto it = rows.find(code);
+    return it != rows.end() ? it->second
+                            : rows.emplace(code, FindGeneratorRows(code)).first->second;
+}
+
+const std::vector<std::string>& CheckRows(int code) {
+    static std::map<int, std::vector<std::string>> rows;
+    const auto it = rows.find(code);
+    return it != rows.end() ? it->second : rows.emplace(code, FindCheckRows(code)).first->second;
 }
 
 std::vector<uint8_t> CodeWords(int code) {
@@ -367,7 +381,7 @@ std::string CellId(int experiment, std::string_view table, int row, std::string_
            std::string(column);
 }
 
-int RowCount(const TReportTasks& tasks, int, const TItemForm& table) {
+int RowCount(const TReportTasks& tasks, const TItemForm& table) {
     const int code = tasks.code;
     switch (table.rowsFrom) {
         case TRows::Fixed:
@@ -399,7 +413,7 @@ std::vector<TReportCell> ReportCells(const TReportTasks& tasks) {
                     cells.push_back({FieldId(form.number, item.id), item.kind});
                     continue;
                 }
-                const int rows = RowCount(tasks, form.number, item);
+                const int rows = RowCount(tasks, item);
                 for (int row = 1; row <= rows; ++row)
                     for (const TColumnForm& column : item.columns)
                         cells.push_back(
@@ -417,7 +431,7 @@ TCellKind KindOf(const TReportTasks& tasks, const std::string& id) {
             for (const TItemForm& item : section.items) {
                 if (item.id != name->item) continue;
                 if (item.columns.empty()) return name->row == 0 ? item.kind : TCellKind::Free;
-                if (name->row == 0 || name->row > RowCount(tasks, form.number, item)) break;
+                if (name->row == 0 || name->row > RowCount(tasks, item)) break;
                 for (const TColumnForm& column : item.columns)
                     if (column.id == name->column) return column.kind;
             }

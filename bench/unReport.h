@@ -89,7 +89,7 @@ struct TReportCell {
 // Every cell of the report's forms for its tasks, form by form in reading order.
 std::vector<TReportCell> ReportCells(const TReportTasks& tasks);
 // The rows a table has for the tasks.
-int RowCount(const TReportTasks& tasks, int experiment, const TItemForm& table);
+int RowCount(const TReportTasks& tasks, const TItemForm& table);
 
 struct TReport {
     std::string student, group, date;  // the date as the student writes it

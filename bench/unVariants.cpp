@@ -46,12 +46,15 @@ TVariant OfCode(int code, std::size_t j) {
     t.code = code;
     const std::vector<uint8_t> entered = EnteredWords(code);
     const int n = CodeLength(code);
+    // Codes with the same words start their lists at different places, so that neighbours in
+    // a group who take different codes do not copy one another's words either.
+    const auto shift = std::size_t(code);
 
     // Experiment 1: two words a variant computes by hand, consecutive in a spread order so the
     // code's variants take different ones. The zero word teaches nothing where there is one.
     std::vector<uint8_t> words = entered;
     if (Separable(code)) words.erase(words.begin());
-    const std::vector<uint8_t> order1 = Spread(words, 3);
+    const std::vector<uint8_t> order1 = Spread(words, 3, shift);
     t.words1 = {order1[(2 * j) % order1.size()], order1[(2 * j + 1) % order1.size()]};
 
     // Experiment 2: two pairs, never a pair another variant of the code has.
@@ -59,23 +62,23 @@ TVariant OfCode(int code, std::size_t j) {
     for (std::size_t a = 0; a < entered.size(); ++a)
         for (std::size_t b = a + 1; b < entered.size(); ++b)
             pairs.emplace_back(entered[a], entered[b]);
-    const auto order2 = Spread(pairs, pairs.size() / 3 + 1, 1);
+    const auto order2 = Spread(pairs, pairs.size() / 3 + 1, 1 + 3 * shift);
     t.pairs2 = {order2[(2 * j) % order2.size()], order2[(2 * j + 1) % order2.size()]};
 
     // Experiment 3: a word sent and a vector of weight 2 and one of weight 3, each taken
     // from its weight's list in a spread order so that vectors of the code's variants differ.
-    const std::vector<uint8_t> order3 = Spread(words, 5, 2);
+    const std::vector<uint8_t> order3 = Spread(words, 5, 2 + shift);
     t.sent3 = {order3[j % order3.size()]};
-    const std::vector<uint8_t> doubles = Spread(VectorsOfWeight(n, 2), 4);
+    const std::vector<uint8_t> doubles = Spread(VectorsOfWeight(n, 2), 4, shift);
     const uint8_t e2 = doubles[j % doubles.size()];
     std::vector<uint8_t> triples = VectorsOfWeight(n, 3);
     if (IsHammingCode(code)) {
         // Every other variant meets a triple error the code misses: one that is a code word.
         const bool missed = j % 2 == 0;
         std::erase_if(triples, [&](uint8_t e) { return Detected(code, t.sent3[0], e) == missed; });
-        t.errors3 = {e2, Spread(triples, 3)[(j / 2) % triples.size()]};
+        t.errors3 = {e2, Spread(triples, 3, shift)[(j / 2) % triples.size()]};
     } else {
-        t.errors3 = {e2, Spread(triples, 3)[j % triples.size()]};
+        t.errors3 = {e2, Spread(triples, 3, shift)[j % triples.size()]};
     }
     if (!Separable(code)) {
         // The constant-weight code: the double error passes on a word it shares one symbol

@@ -91,9 +91,10 @@ std::string VariantsTable(int students) {
         TableStart("Варианты для группы до " + std::to_string(students) + " студентов") +
         "<thead><tr>" + ColumnHeader("Вариант") +
         ColumnHeader("Лабораторная работа: код (положение <b>S41</b>)") +
-        ColumnHeader("Опыт 1: слова для расчёта вручную") + ColumnHeader("Опыт 2: пары I, J") +
-        ColumnHeader("Опыт 3: переданное слово") + ColumnHeader("Опыт 3: векторы ошибки") +
-        "</tr></thead>\n";
+        ColumnHeader("Опыт 1: первичные коды для расчёта вручную") +
+        ColumnHeader("Опыт 2: пары I, J") +
+        ColumnHeader("Опыт 3: первичный код передаваемого слова") +
+        ColumnHeader("Опыт 3: векторы ошибки") + "</tr></thead>\n";
     for (const TVariant& t : Variants(students))
         html += "<tr>" + RowHeader(std::to_string(t.number)) + CodeCell(t.code) +
                 Cell(WordsList(t.code, t.words1)) + Cell(PairsList(t.code, t.pairs2)) +

@@ -274,7 +274,7 @@ std::string Matrices(int code) {
 // What each code is sure to detect and to correct by its distance, and the Hamming bound.
 std::string Capabilities() {
     std::string html =
-        TableStart("Сколько ошибок коды стенда обнаруживают и исправляют наверняка") + "<tr>" +
+        TableStart("Сколько ошибок коды стенда могут наверняка обнаружить или исправить") + "<tr>" +
         ColumnHeader("Код") + ColumnHeader("<i>n</i>") + ColumnHeader("<i>r</i>") +
         ColumnHeader("<i>d</i>") +
         ColumnHeader("Может обнаруживать все ошибки кратности до <i>d</i> − 1") +

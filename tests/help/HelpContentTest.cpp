@@ -218,6 +218,9 @@ TEST(DirectiveTest, RejectsWhatTheBenchCannotDo) {
     EXPECT_THROW(Directive("decoding 2"), THelpError);        // a1 and b1 share a syndrome
     EXPECT_THROW(Directive("board B22 1 1"), THelpError);     // under the work sheet
     EXPECT_THROW(Directive("codeword 5 00011"), THelpError);  // no information word
+    EXPECT_THROW(Directive("accepted-wrong 1"), THelpError);  // no power of ten
+    EXPECT_THROW(Directive("worksheets 1"), THelpError);
+    EXPECT_THROW(Directive("variants-edition 31"), THelpError);
 }
 
 TEST(DirectiveTest, EncodingExampleWritesEachSumOnce) {

@@ -16,6 +16,7 @@
 #include "BenchOracle.h"
 #include "HelpContent.h"
 #include "HelpDirectives.h"
+#include "HelpHtml.h"
 #include "unKernel.h"
 
 namespace {
@@ -361,6 +362,20 @@ TEST_P(ManualOracleTest, DetectionWording) {
     const std::string c = std::to_string(code);
     EXPECT_EQ(Directive("always-detected " + c), list(always));
     EXPECT_EQ(Directive("never-detected " + c), list(never));
+
+    // With retransmission on detection, the word finally accepted is wrong with probability
+    // P_н.о. / (1 − P_обн), the probabilities per transmission.
+    const double p = 0.1, perWord = counted.dependsOnWord ? double(Code(code).words.size()) : 1.0;
+    double missed = 0, caught = 0;
+    for (const TWeightCounts& row : counted.rows) {
+        const double chance = std::pow(p, row.weight) * std::pow(1 - p, Code(code).n - row.weight);
+        missed += row.undetected / perWord * chance;
+        caught += row.detected / perWord * chance;
+    }
+    const std::string accepted = Directive("accepted-wrong " + c + " 1");
+    EXPECT_NE(accepted.find("= " + manual::Scientific(missed) + ","), std::string::npos)
+        << accepted;
+    EXPECT_TRUE(accepted.ends_with(manual::Scientific(missed / (1 - caught)))) << accepted;
 
     // A row's cells after the code's name, their text without tags.
     const auto cells = [&](const std::string& table) {

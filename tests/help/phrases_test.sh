@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Reads the built manual, its pages for a browser and the teacher's booklet as a reader would:
 # no sentence a lecturer found wrong or clumsy comes back, no plain space stands before a dash,
-# and the students' manual, compiled or as pages, neither holds nor names the answers.
+# the variants and their answers carry one edition mark, and the students' manual, compiled or
+# as pages, neither holds nor names the answers.
 #   phrases_test.sh Trevalon.chm UTF8-PAGES-DIR BOOKLET
 set -uo pipefail
 export LC_ALL=C.UTF-8
@@ -42,6 +43,13 @@ for page in "$utf8"/*.html "$booklet"; do
         fail "$(basename "$page") has a plain space before a dash: $(head -3 "$tmp/dashes")"
     fi
 done
+
+# The variants table and the answers carry one edition mark, so old printouts are not mixed
+# with new ones.
+edition() { flatten "$1" | grep -o 'Редакция таблицы вариантов: [0-9A-F]*' | head -1; }
+table=$(edition "$utf8/variants.html") answers=$(edition "$booklet")
+[[ -n $table ]] || fail "the variants table carries no edition mark"
+[[ $table == "$answers" ]] || fail "the variants say '$table', the answers '$answers'"
 
 # The answers stay with the teacher: no page holds them or names the booklet.
 for page in "$utf8"/*.html; do
