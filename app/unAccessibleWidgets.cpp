@@ -253,12 +253,10 @@ void NotifyTagChanged(QWidget& element) {
             QAccessible::updateAccessibility(&event);
             break;
         }
-        case TElementKind::Switch: {
-            QAccessibleValueChangeEvent event(&element,
-                                              static_cast<TFlickerFreePaintBox&>(element).Tag);
-            QAccessible::updateAccessibility(&event);
+        case TElementKind::Switch:
+            // No value change: Orca would say the bare number before the announcement says the
+            // position with its name.
             break;
-        }
         default:
             break;
     }
@@ -275,9 +273,4 @@ void NotifyDisplayChanged(QWidget& display, const QString& before, const QString
         QAccessibleTextInsertEvent inserted(&display, 0, after);
         QAccessible::updateAccessibility(&inserted);
     }
-}
-
-void NotifyAnnouncement(QWidget& element) {
-    QAccessibleEvent event(&element, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&event);
 }

@@ -12,10 +12,7 @@ class QWidget;
 // Makes Qt ask this file for the windows' objects; once per program, before any is read.
 void InstallPanelAccessibility();
 
-// An element's state changed: a lamp's name, a key's pressed state, a switch's value.
+// An element's state changed: a lamp's name, a key's pressed state.
 void NotifyTagChanged(QWidget& element);
 // The display shows new text.
 void NotifyDisplayChanged(QWidget& display, const QString& before, const QString& after);
-// What to say after an action on `element`: its description becomes the announcement, which a
-// screen reader speaks for the element it is on.
-void NotifyAnnouncement(QWidget& element);

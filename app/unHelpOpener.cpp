@@ -82,6 +82,7 @@ QString HelpPagesPath(const QString& programPath) {
 }
 
 void OpenHelp(QObject* context, const std::function<void(const std::string&)>& warn,
+              const std::function<void(const QString&)>& opened,
               const std::function<void()>& done) {
     // Looked for on every use, so a help file put beside the program later is found.
     const QString program = QCoreApplication::applicationFilePath();
@@ -93,17 +94,21 @@ void OpenHelp(QObject* context, const std::function<void(const std::string&)>& w
     }
     // Without a CHM viewer the same manual is shown as web pages; a box tells what is missing
     // only when neither can be shown.
-    OpenDocument(path, context, [context, warn, done, program](TOpened viewer) {
+    OpenDocument(path, context, [context, warn, opened, done, program](TOpened viewer) {
         const QString pages = HelpPagesPath(program);
         const bool pagesFound = QFileInfo::exists(pages);
         if (viewer == TOpened::Yes) {
+            opened(QStringLiteral("Помощь Trevalon.chm открыта"));
             done();
         } else if (viewer == TOpened::NoOpener || !pagesFound) {
             warn(HelpNotShownText(viewer, pagesFound));
             done();
         } else {
-            OpenDocument(pages, context, [warn, done](TOpened browser) {
-                if (browser != TOpened::Yes) warn(HelpNotShownText(browser, true));
+            OpenDocument(pages, context, [warn, opened, done](TOpened browser) {
+                if (browser == TOpened::Yes)
+                    opened(QStringLiteral("Помощь открыта в веб-браузере"));
+                else
+                    warn(HelpNotShownText(browser, true));
                 done();
             });
         }

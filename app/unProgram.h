@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTranslator>
 
 #include "unAbout.h"
 #include "unPictures.h"
@@ -17,6 +18,9 @@ public:
 
 private:
     QApplication application_;
+    // Qt's own words (a box's buttons, a text field's menu) in Russian, as the rest of the
+    // interface, whatever the system's language.
+    QTranslator qtWords_;
     // Right after the application object, which the font database needs.
     struct TBuiltInFonts {
         TBuiltInFonts() { RegisterPanelFonts(); }

@@ -11,6 +11,7 @@
 
 #include "FFPBox.h"
 #include "unAccessibleWidgets.h"
+#include "unAnnouncer.h"
 #include "unElementKinds.h"
 #include "unElements.h"
 #include "unHelpOpener.h"
@@ -78,6 +79,9 @@ TfrmTrevalon::TfrmTrevalon(QWidget* parent) : QWidget(parent) {
         elements_.emplace(std::string(place.name), element);
     }
 
+    // Inside the display, which reads as a status bar: said as its message.
+    announcer_ = new TAnnouncer(D5);
+
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setAutoRepeat(false);
     connect(help, &QShortcut::activated, this, &TfrmTrevalon::HelpKey);
@@ -134,7 +138,8 @@ void TfrmTrevalon::ShowWarning(const std::string& text) {
 
 void TfrmTrevalon::RunHelp() {
     OpenHelp(
-        this, [this](const std::string& text) { ShowWarning(text); }, [this] { emit HelpDone(); });
+        this, [this](const std::string& text) { ShowWarning(text); },
+        [this](const QString& said) { announcer_->Say(said); }, [this] { emit HelpDone(); });
 }
 
 void TfrmTrevalon::RunAbout() { emit AboutRequested(); }
@@ -194,13 +199,18 @@ QString TfrmTrevalon::Announcement(const QWidget& element) const {
 
 void TfrmTrevalon::Announce(QWidget* element) {
     const std::string caption = windowTitle().toStdString(), display = D5->Text().toStdString();
-    const std::string said = ChangeAnnouncement(spokenCaption_, spokenDisplay_, caption, display);
+    const std::string name = element->objectName().toStdString();
+    // A switch sends no value change of its own, so its position is said here, once.
+    const std::string said =
+        SwitchPositions(name) > 0
+            ? TurnAnnouncement(name, Tag(name), spokenCaption_, spokenDisplay_, caption, display)
+            : ChangeAnnouncement(spokenCaption_, spokenDisplay_, caption, display);
     spokenCaption_ = caption;
     spokenDisplay_ = display;
     if (said.empty()) return;
     announcement_ = QString::fromStdString(said);
     announcedOn_ = element;
-    NotifyAnnouncement(*element);
+    announcer_->Say(announcement_);
 }
 
 // A modal box takes the mouse from the window, and Qt then drops the releases of the buttons

@@ -11,6 +11,7 @@
 #include "unPictures.h"
 
 class TFlickerFreePaintBox;
+class TAnnouncer;
 
 // The main window: the whole bench, laid out from the layout table. It is the panel the bench
 // logic runs on.
@@ -68,4 +69,5 @@ private:
     std::string spokenCaption_, spokenDisplay_;
     QString announcement_;
     QPointer<QWidget> announcedOn_;
+    TAnnouncer* announcer_ = nullptr;
 };

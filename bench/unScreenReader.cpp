@@ -1,6 +1,8 @@
 #include "unScreenReader.h"
 
 #include <array>
+#include <cctype>
+#include <utility>
 
 #include "unElements.h"
 #include "unKernel.h"
@@ -115,6 +117,49 @@ std::string SymbolOnBoard(int codeType, const TPlace& place, const TBenchConfig&
     return symbol + " " + std::string(of);
 }
 
+// The display's abbreviations and what a voice should say for them, longest first where one
+// begins another.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 15> kSpokenWords = {{
+    {"Перв. код", "Первичный код"},
+    {"Корр. код", "Корректирующий код"},
+    {"Сум. код", "Суммарный код"},
+    {"Искаж. код", "Искажённый код"},
+    {"Хэм. расст.", "Хэммингово расстояние"},
+    {"Вектор ош.", "Вектор ошибки"},
+    {"Синдр. ош.", "Синдром ошибки"},
+    {"Сущес. ош.", "Существование ошибки"},
+    {"Обнар. ош.", "Обнаружение ошибки"},
+    {"Иск. симв.", "Искажённый символ"},
+    {"Коммент.", "Комментарий"},
+    {"IJ", "I J"},
+    {"V", "вэ"},
+    {">", " больше "},
+    {"=", " равно "},
+}};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A whole word of the text: not part of a longer one.
+bool WholeWordAt(std::string_view text, std::size_t at, std::size_t length) {
+    const auto letter = [](unsigned char c) { return std::isalpha(c) || c >= 0x80; };
+    const bool startsWord = letter((unsigned char)text[at]);
+    if (!startsWord) return true;
+    return (at == 0 || !letter((unsigned char)text[at - 1])) &&
+           (at + length == text.size() || !letter((unsigned char)text[at + length]));
+}
+
+// Multiple blanks as one, none before a comma, a colon or a full stop, none at the ends.
+std::string Tidy(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        if ((c == ',' || c == ':' || c == '.') && !out.empty() && out.back() == ' ') out.pop_back();
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 }  // namespace
 
 std::string SwitchValueText(std::string_view switchName, int position) {
@@ -166,12 +211,75 @@ std::vector<std::string_view> ReadingOrder(const TBenchPanel& panel) {
     return order;
 }
 
+std::string ForTheEar(std::string_view text) {
+    static constexpr std::array<std::string_view, 10> kSubscripts = {"₀", "₁", "₂", "₃", "₄",
+                                                                     "₅", "₆", "₇", "₈", "₉"};
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        bool replaced = false;
+        for (const auto& [written, said] : kSpokenWords) {
+            if (text.substr(at, written.size()) == written &&
+                WholeWordAt(text, at, written.size())) {
+                out += said;
+                at += written.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (replaced) continue;
+        for (std::size_t d = 0; d < kSubscripts.size() && !replaced; ++d) {
+            if (text.substr(at, kSubscripts[d].size()) != kSubscripts[d]) continue;
+            out += ' ';
+            out += char('0' + d);
+            at += kSubscripts[d].size();
+            replaced = true;
+        }
+        if (replaced) continue;
+        if (text.substr(at, std::string_view("′").size()) == "′") {
+            out += " штрих";
+            at += std::string_view("′").size();
+            continue;
+        }
+        const char c = text[at];
+        if (IsDigit(c)) {
+            // A run of digits: a code word (only 0 and 1, more than one) is read digit by digit,
+            // any other number as a number.
+            std::size_t end = at;
+            bool binary = true;
+            while (end < text.size() && IsDigit(text[end])) binary &= text[end++] <= '1';
+            const std::string_view run = text.substr(at, end - at);
+            if (binary && run.size() > 1) {
+                for (std::size_t i = 0; i < run.size(); ++i) {
+                    if (i > 0) out += ' ';
+                    out += run[i];
+                }
+            } else {
+                out += run;
+            }
+            at = end;
+        } else if (c == '[') {  // "011[3]": the same number in decimal
+            out += ", то есть ";
+            ++at;
+        } else if (c == '(') {  // "V>1 (V=2)"
+            out += ", ";
+            ++at;
+        } else if (c == ']' || c == ')') {
+            ++at;
+        } else {
+            out += c;
+            ++at;
+        }
+    }
+    return Tidy(out);
+}
+
 std::string ChangeAnnouncement(const std::string& captionBefore, const std::string& displayBefore,
                                const std::string& captionAfter, const std::string& displayAfter) {
     if (captionAfter != captionBefore) {
         const std::string product = std::string(kProductName) + " - ";
-        return captionAfter.starts_with(product) ? captionAfter.substr(product.size())
-                                                 : captionAfter;
+        return ForTheEar(captionAfter.starts_with(product)
+                             ? std::string_view(captionAfter).substr(product.size())
+                             : std::string_view(captionAfter));
     }
     const std::vector<std::string> before = DisplayLines(displayBefore);
     const std::vector<std::string> after = DisplayLines(displayAfter);
@@ -179,8 +287,19 @@ std::string ChangeAnnouncement(const std::string& captionBefore, const std::stri
     for (std::size_t i = 0; i < after.size(); ++i) {
         if (i < before.size() && before[i] == after[i]) continue;
         if (after[i].empty()) continue;
-        if (!said.empty()) said += ". ";
-        said += after[i];
+        // A line that ends a sentence of its own ("ВНИМАНИЕ!!!") takes no full stop after it.
+        if (!said.empty()) said += said.back() == '!' || said.back() == '.' ? " " : ". ";
+        said += ForTheEar(after[i]);
     }
     return said;
+}
+
+std::string TurnAnnouncement(std::string_view switchName, int position,
+                             const std::string& captionBefore, const std::string& displayBefore,
+                             const std::string& captionAfter, const std::string& displayAfter) {
+    std::string said = ForTheEar(SwitchValueText(switchName, position));
+    const std::string change =
+        ChangeAnnouncement(captionBefore, displayBefore, captionAfter, displayAfter);
+    if (!said.empty() && !change.empty()) said += ". ";
+    return said + change;
 }

@@ -26,7 +26,22 @@ std::vector<std::string_view> FocusOrder(const TBenchPanel& panel);
 // keys top to bottom and left to right, the switches, the display, the service keys.
 std::vector<std::string_view> ReadingOrder(const TBenchPanel& panel);
 
-// What changed, said briefly after an action: the caption without the product name when it
-// changed (a switch turned), otherwise the display lines that differ; empty when nothing did.
+// A text of the panel as a voice should read it: a code word digit by digit ("1 0 0 1", which a
+// Russian voice reads as digits, where "1001" would be «тысяча один»), the display's
+// abbreviations in full ("Корр. код" -> "Корректирующий код"), comparisons and subscripts as
+// words ("V>1" -> "вэ больше 1", "a₁" -> "a 1").
+std::string ForTheEar(std::string_view text);
+
+// What changed, said briefly after an action and written for the ear: the caption without the
+// product name when it changed (a switch turned), otherwise the display lines that differ; empty
+// when nothing did.
 std::string ChangeAnnouncement(const std::string& captionBefore, const std::string& displayBefore,
                                const std::string& captionAfter, const std::string& displayAfter);
+
+// What is said when a switch has been turned, for a reader that says nothing of a value change
+// itself: its position read out, then what changed as ChangeAnnouncement says it, so the number
+// is said once ("2. Хэммингово расстояние. Код с проверкой на чётность - Хэммингово
+// расстояние").
+std::string TurnAnnouncement(std::string_view switchName, int position,
+                             const std::string& captionBefore, const std::string& displayBefore,
+                             const std::string& captionAfter, const std::string& displayAfter);

@@ -123,10 +123,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
-# Shared libraries are found by dpkg-shlibdeps; Qt's platform plugins are loaded at run time,
-# so it cannot see them.
+# Shared libraries are found by dpkg-shlibdeps; Qt's platform plugins and its Russian words (a
+# box's buttons) are loaded at run time, so it cannot see them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_TREVALON_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_TREVALON_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n")
 if(TREVALON_MANUAL)
   # The help key hands the manual to the desktop's xdg-open, which shows it with a CHM viewer or,
   # as web pages, with a browser.

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     g++ cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
+    qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     libgtest-dev libbenchmark-dev
     fonts-liberation2 python3-fonttools clang-format
     fp-utils libchm-bin
@@ -12,6 +12,8 @@ packages=(
     xvfb xdotool xdg-utils
     reuse lintian python3-debian
     emscripten node-acorn chromium nlohmann-json3-dev poppler-utils
+    # What the Orca screen reader speaks, heard on a virtual display by the speech test.
+    orca python3-pyatspi at-spi2-core dbus-x11 openbox
 )
 # The web page's browser tests need node and npm; a machine that has them from elsewhere keeps
 # its own, which Debian's packages would fight with.

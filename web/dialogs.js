@@ -28,9 +28,30 @@ export function takeClosed() {
   return closed;
 }
 
+// Orca 43 in Chromium reads an alert dialog three times over and says nothing of a dialog whose
+// button has the focus as it opens. So the box opens with the focus on itself, which is said as
+// its title and text, and its button takes the focus a moment later and is said after them.
 export function openWarning(text) {
   document.getElementById('warning-text').textContent = text;
   openModal(warningBox);
+  warningBox.focus();
+  const ok = warningBox.querySelector('.ok');
+  setTimeout(() => { if (warningBox.open) ok.focus(); }, 300);
+}
+
+// The browser gives the focus back to the key as a dialog closes, but Orca does not say it
+// then: it is given once more a moment later, and said.
+for (const dialog of document.querySelectorAll('dialog')) {
+  dialog.addEventListener('close', () => {
+    const back = document.activeElement;
+    if (!back || back === document.body) return;
+    back.blur();
+    setTimeout(() => {
+      if (document.activeElement === document.body && back.isConnected && !back.hidden) {
+        back.focus({ preventScroll: true });
+      }
+    }, 100);
+  });
 }
 
 // Enter closes the box as its OK button does, also when the mouse press that opened it has
@@ -83,8 +104,13 @@ function buildAbout() {
       node.src = iconUrl();
     }
     if (kind === 'Memo') {
-      node.readOnly = true;
-      node.value = new TextDecoder().decode(bytes(block('credits').textContent)).replace(/\n$/, '');
+      // Read-only to the reader but not to the browser: Orca reads no line under the arrows
+      // in a readonly text area of Chromium. Nothing typed changes it.
+      const credits = new TextDecoder().decode(bytes(block('credits').textContent)).replace(/\n$/, '');
+      node.setAttribute('aria-readonly', 'true');
+      node.addEventListener('beforeinput', e => e.preventDefault());
+      node.addEventListener('input', () => { node.value = credits; });
+      node.value = credits;
       // The list is named by its own first line ("Участники проекта :").
       node.setAttribute('aria-label', node.value.split('\n')[0].replace(/\s*:\s*$/, ''));
     }
@@ -99,6 +125,8 @@ function buildAbout() {
                         nodes.filter(n => n.className === 'Label').map(n => n.id).join(' '));
 }
 
+// A plain button rather than a form's: a form would be read out as one («форма»).
+warningBox.querySelector('.ok').addEventListener('click', () => warningBox.close('ok'));
 for (const button of document.querySelectorAll('dialog .close')) {
   button.addEventListener('click', () => button.closest('dialog').close());
 }

@@ -38,6 +38,9 @@ export function openManual() {
     return;
   }
   openModal(manual);
+  // The focus on the dialog itself, which Orca reads as its title: given to its first button
+  // as it opens, the dialog is not said at all.
+  manual.focus();
   (async () => {
     if (!manualFiles) await unpackManual();
     if (!manualFiles) {

@@ -104,7 +104,12 @@ const onEvent = {
     text = e.text;
     display.textContent = e.lines.join('\n');
   },
-  warning: e => openWarning(e.text),
+  warning: e => {
+    // The last announcement would be read again when the box closes and the page behind it is
+    // no longer inert.
+    said.replaceChildren();
+    openWarning(e.text);
+  },
   help: () => openManual(),
   about: () => openAbout(),
 };

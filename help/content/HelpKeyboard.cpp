@@ -72,7 +72,7 @@ std::string KeyboardExample(int code, int mode,
                             const std::vector<std::vector<std::string>>& groups) {
     const std::vector<TExampleStep> steps = PlayExample(code, mode, groups);
     TPanelModel panel = BenchAt(ctParity, mdCorrectiveCode);  // as the program starts
-    std::string html = "<h3>Шаг 1. Код и опыт</h3>\n<ol>\n";
+    std::string html = "<h4>Шаг 1. Код и опыт</h4>\n<ol>\n";
     std::string focused;  // nowhere yet
     for (const auto& [name, wanted] : {std::pair{"S41", code}, std::pair{"S42", mode}}) {
         // Where the focus is when the window opens is the system's choice: Tab goes round.
@@ -86,12 +86,17 @@ std::string KeyboardExample(int code, int mode,
         focused = name;
         const int turns = wanted - panel.Tag(name);
         if (turns > 0) {
-            const TPanelModel before = panel;
-            for (int t = 0; t < turns; ++t) PressSwitch(panel, name, TMouseButton::Left);
+            TPanelModel before = panel;
+            for (int t = 0; t < turns; ++t) {
+                before = panel;
+                PressSwitch(panel, name, TMouseButton::Left);
+            }
+            // Each turn says the new position and the new caption; the last one is shown.
             html += " Нажмите стрелку <kbd>&#8594;</kbd> " + Plural(turns, "раз", "раза", "раз") +
-                    ". После последнего нажатия значение " +
-                    Said(SwitchValueText(name, panel.Tag(name))) + ", и программа произносит " +
-                    SaidAfter(before, panel) + ".";
+                    ". После последнего нажатия программа произносит " +
+                    Said(TurnAnnouncement(name, panel.Tag(name), before.caption, before.display,
+                                          panel.caption, panel.display)) +
+                    ".";
         }
         html += "</li>\n";
     }
@@ -100,7 +105,7 @@ std::string KeyboardExample(int code, int mode,
         throw THelpError("the keyboard does not bring the bench where the example starts");
     for (std::size_t s = 1; s < steps.size(); ++s) {
         const TExampleStep& step = steps[s];
-        html += "<h3>Шаг " + std::to_string(s + 1) + "</h3>\n<ol>\n";
+        html += "<h4>Шаг " + std::to_string(s + 1) + "</h4>\n<ol>\n";
         TPanelModel before = steps[s - 1].panel;
         std::size_t warned = 0;
         for (std::size_t k = 0; k < step.keys.size(); ++k) {
@@ -140,6 +145,63 @@ std::string KeyboardExample(int code, int mode,
         if (element.starts_with("L"))
             html += "<li>" + Said(AccessibleName(end, element)) + "</li>\n";
     return html + "</ul>\n";
+}
+
+std::vector<TKeyPress> KeyboardPresses(int mode, int code,
+                                       const std::vector<std::vector<std::string>>& groups) {
+    PlayExample(code, mode, groups);  // the same checks of the keys as the page's example
+    TPanelModel panel = BenchAt(ctParity, mdCorrectiveCode);  // as the program starts
+    std::string focused;                                      // the window itself
+    std::vector<TKeyPress> presses;
+    const auto reach = [&](const std::string& element) {
+        const std::vector<std::string_view> order = FocusOrder(panel);
+        // From the window Tab goes to the first element in the order.
+        int at = focused.empty() ? -1 : FocusIndex(panel, focused);
+        const int to = FocusIndex(panel, element);
+        const int step = to > at ? 1 : -1;
+        while (at != to) {
+            at += step;
+            presses.push_back({step > 0 ? "Tab" : "shift+Tab",
+                               AccessibleName(panel, order[std::size_t(at)]),
+                               {},
+                               {}});
+        }
+        focused = element;
+    };
+    for (const auto& [name, wanted] : {std::pair{"S41", code}, std::pair{"S42", mode}}) {
+        reach(name);
+        while (panel.Tag(name) != wanted) {
+            const bool up = panel.Tag(name) < wanted;
+            const TPanelModel before = panel;
+            PressSwitch(panel, name, up ? TMouseButton::Left : TMouseButton::Right);
+            presses.push_back({up ? "Right" : "Left",
+                               {},
+                               TurnAnnouncement(name, panel.Tag(name), before.caption,
+                                                before.display, panel.caption, panel.display),
+                               {}});
+        }
+    }
+    for (const std::vector<std::string>& group : groups) {
+        for (const std::string& key : group) {
+            reach(key);
+            const TPanelModel before = panel;
+            const std::size_t warned = panel.EventsOf(TPanelModel::EventKind::Warning).size();
+            ClickKey(panel, key);
+            const std::string change =
+                ChangeAnnouncement(before.caption, before.display, panel.caption, panel.display);
+            const std::vector<TPanelModel::Event> warnings =
+                panel.EventsOf(TPanelModel::EventKind::Warning);
+            if (warnings.size() == warned) {
+                presses.push_back({"space", {}, change, {}});
+            } else {
+                // The box takes the focus; closed, it gives it back to the key, and what the
+                // press changed is said then.
+                presses.push_back({"space", {}, {}, warnings.back().name});
+                presses.push_back({"Return", AccessibleName(panel, key), change, {}});
+            }
+        }
+    }
+    return presses;
 }
 
 }  // namespace manual

@@ -97,4 +97,17 @@ std::string ReadingList(int code, int mode);
 std::string KeyboardExample(int code, int mode,
                             const std::vector<std::vector<std::string>>& groups);
 
+// The same example one keyboard key at a time, with what the program says after each: the
+// keys by the names xdotool gives them ("Tab", "shift+Tab", "Right", "Left", "space",
+// "Return"); on a Tab the name of the element reached, on an arrow or Space what changed, on
+// a refused press the warning's text, and on the Return that closes it the key's name again.
+struct TKeyPress {
+    std::string key;
+    std::string name;     // of the element the focus reached; empty if it did not move
+    std::string change;   // the announcement of what changed, empty when nothing did
+    std::string warning;  // the text of the warning box the press opened
+};
+std::vector<TKeyPress> KeyboardPresses(int mode, int code,
+                                       const std::vector<std::vector<std::string>>& groups);
+
 }  // namespace manual

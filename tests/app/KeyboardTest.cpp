@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "unAnnouncer.h"
 
 // The bench worked from the keyboard alone, and a mouse that sees no change.
 class KeyboardTest : public TWindowFixture {
@@ -83,7 +84,15 @@ private slots:
         QTest::keyRelease(Window(), Qt::Key_Space);
         QCOMPARE(Tag("K213"), 0);
         QCOMPARE(Reader(main->Widget("K213"))->text(QAccessible::Description),
-                 QString("Перв. код : 001. Корр. код : 0011"));
+                 QString("Первичный код: 0 0 1. Корректирующий код: 0 0 1 1"));
+        // Said by a notification inside the status bar, which Orca speaks without a role word.
+        auto* announcer = main->Display()->findChild<TAnnouncer*>();
+        QVERIFY(announcer && announcer->isVisible());
+        QAccessibleInterface* notification = Reader(announcer);
+        QCOMPARE(notification->role(), QAccessible::Notification);
+        QCOMPARE(notification->text(QAccessible::Name),
+                 QString("Первичный код: 0 0 1. Корректирующий код: 0 0 1 1"));
+        QCOMPARE(notification->parent()->role(), QAccessible::StatusBar);
 
         Keys("S41 Left");
         QCOMPARE(Tag("S41"), 1);
@@ -91,8 +100,11 @@ private slots:
         Keys("Right");
         QCOMPARE(Tag("S41"), 2);
         QCOMPARE(main->focusWidget(), main->Widget("S41"));
+        // The position once, with its name, then the new caption.
         QCOMPARE(Reader(main->Widget("S41"))->text(QAccessible::Description),
-                 main->windowTitle().mid(Q(kProductName).size() + 3));
+                 "2. Код с повторением без инверсии. " +
+                     main->windowTitle().mid(Q(kProductName).size() + 3));
+        QCOMPARE(announcer->Text(), Reader(main->Widget("S41"))->text(QAccessible::Description));
         Keys("K211");
         QVERIFY(Reader(main->Widget("S41"))->text(QAccessible::Description).isEmpty());
     }

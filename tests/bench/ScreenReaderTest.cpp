@@ -119,18 +119,63 @@ TEST(SwitchValue, NamesThePositionAsTheDialDoes) {
     EXPECT_EQ(SwitchPositions("S42"), 3);
 }
 
-TEST(Announcement, SaysTheChangedLinesOrTheNewCaption) {
+struct TEarCase {
+    std::string_view name, written, said;
+};
+
+class ForTheEarCase : public testing::TestWithParam<TEarCase> {};
+
+// A Russian voice reads "1001" as «тысяча один» and stumbles over the display's abbreviations.
+TEST_P(ForTheEarCase, WritesWhatAVoiceShouldSay) {
+    EXPECT_EQ(ForTheEar(GetParam().written), GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ForTheEarCase,
+    testing::Values(
+        TEarCase{"CodeWordDigitByDigit", "Корр. код : 1001", "Корректирующий код: 1 0 0 1"},
+        TEarCase{"DoubleBlankBeforeColon", "Перв. код  : 000", "Первичный код: 0 0 0"},
+        TEarCase{"WordOfOneSymbol", "Синдр. ош. : 1", "Синдром ошибки: 1"},
+        TEarCase{"BinaryThenDecimal", "Хэм. расст. : 011[3]",
+                 "Хэммингово расстояние: 0 1 1, то есть 3"},
+        TEarCase{"LatinGroupLetters", "Сум. код IJ : 0110", "Суммарный код I J: 0 1 1 0"},
+        TEarCase{"ErrorLines", "Сущес. ош. : Да", "Существование ошибки: Да"},
+        TEarCase{"Comparison", "Коммент.   : V>1 (V=2)", "Комментарий: вэ больше 1, вэ равно 2"},
+        TEarCase{"Position", "Иск. симв. : 0010000[3]",
+                 "Искажённый символ: 0 0 1 0 0 0 0, то есть 3"},
+        TEarCase{"SubscriptAndPrime", "a′₁ искажённого кода", "a штрих 1 искажённого кода"},
+        TEarCase{"PlainWordsKept", "Вектор ошибки Вектор ош. Верный",
+                 "Вектор ошибки Вектор ошибки Верный"},
+        TEarCase{"OtherNumbersWhole", "2. Хэммингово расстояние", "2. Хэммингово расстояние"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Announcement, SaysTheChangedLinesOrTheNewCaptionForTheEar) {
     const std::string caption = "Trevalon v1.0 - Код с проверкой на чётность - Корректирующий код";
     EXPECT_EQ(ChangeAnnouncement(caption, "Перв. код : 000\r\nКорр. код : 0000", caption,
                                  "Перв. код : 001\r\nКорр. код : 0011"),
-              "Перв. код : 001. Корр. код : 0011");
-    EXPECT_EQ(ChangeAnnouncement(caption, "A : 1\r\nB : 0", caption, "A : 1\r\nB : 1"), "B : 1");
+              "Первичный код: 0 0 1. Корректирующий код: 0 0 1 1");
+    EXPECT_EQ(ChangeAnnouncement(caption, "A : 1\r\nB : 0", caption, "A : 1\r\nB : 1"), "B: 1");
     EXPECT_EQ(ChangeAnnouncement(caption, "A : 1", caption, "A : 1"), "");
+    EXPECT_EQ(ChangeAnnouncement(caption, "A : 1", caption, "ВНИМАНИЕ!!!\r\nКод плох!"),
+              "ВНИМАНИЕ!!! Код плох!");
     EXPECT_EQ(ChangeAnnouncement(caption, "A : 1",
                                  "Trevalon v1.0 - Код с повторением без инверсии - "
                                  "Корректирующий код",
                                  "B : 0"),
               "Код с повторением без инверсии - Корректирующий код");
+}
+
+// The position once, from the switch, then the caption; at an end stop, where the switch does
+// not turn but the experiment starts again, the display's changed lines instead.
+TEST(Announcement, SaysATurnedSwitchOnce) {
+    const std::string before = "Trevalon v1.0 - Код с проверкой на чётность - Корректирующий код";
+    const std::string after = "Trevalon v1.0 - Код с проверкой на чётность - Хэммингово расстояние";
+    EXPECT_EQ(TurnAnnouncement("S42", 2, before, "A : 1", after, "A : 0"),
+              "2. Хэммингово расстояние. Код с проверкой на чётность - Хэммингово расстояние");
+    EXPECT_EQ(TurnAnnouncement("S42", 1, before, "A : 1", before, "A : 0"),
+              "1. Корректирующий код. A: 0");
+    EXPECT_EQ(TurnAnnouncement("S42", 1, before, "A : 1", before, "A : 1"),
+              "1. Корректирующий код");
 }
 
 // A real run of the bench: the announcement after a key is the display's changed lines.
@@ -140,8 +185,8 @@ TEST(Announcement, FollowsTheBench) {
     const std::string caption = panel.caption, before = panel.display;
     ClickKey(panel, "K223");
     const std::string said = ChangeAnnouncement(caption, before, panel.caption, panel.display);
-    EXPECT_NE(said.find("Вектор ош. : 0010000"), std::string::npos) << said;
-    EXPECT_EQ(said.find("Перв. код"), std::string::npos) << said;
+    EXPECT_NE(said.find("Вектор ошибки: 0 0 1 0 0 0 0"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Первичный код"), std::string::npos) << said;
 }
 
 }  // namespace

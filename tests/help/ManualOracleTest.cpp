@@ -18,6 +18,7 @@
 #include "HelpDirectives.h"
 #include "HelpHtml.h"
 #include "unKernel.h"
+#include "unScreenReader.h"
 
 namespace {
 
@@ -500,7 +501,8 @@ TEST(ManualPagesTest, WorkedExamplesMatchTheOracle) {
 }
 
 // The worked example done with the keyboard: after each key the page says what the screen
-// reader speaks, the display lines that changed; they are the lines the oracle's display changes.
+// reader speaks, the display lines that changed, written for the ear; they are the lines the
+// oracle's display changes, in their order.
 TEST(ManualPagesTest, KeyboardExampleSaysWhatTheOracleShows) {
     const std::vector<std::string> examples = SourceDirectives("keyboard-example");
     ASSERT_FALSE(examples.empty());
@@ -518,16 +520,15 @@ TEST(ManualPagesTest, KeyboardExampleSaysWhatTheOracleShows) {
             const std::vector<std::string> before = DisplayLines(bench.Display());
             Click(bench, key);
             const std::vector<std::string> after = DisplayLines(bench.Display());
-            std::string said;
-            for (std::size_t l = 0; l < after.size(); ++l)
-                if (l >= before.size() || before[l] != after[l])
-                    said += (said.empty() ? "" : ". ") + after[l];
-            // Spoken text, so its spaces stay as they are.
-            std::string quoted = "«";
-            for (char c : said) quoted += c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
-            const std::size_t found = html.find(quoted + "»", at);
-            ASSERT_NE(found, std::string::npos) << key << ": " << said;
-            at = found;
+            for (std::size_t l = 0; l < after.size(); ++l) {
+                if (l < before.size() && before[l] == after[l]) continue;
+                std::string heard;
+                for (char c : ForTheEar(after[l]))
+                    heard += c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+                const std::size_t found = html.find(heard, at);
+                ASSERT_NE(found, std::string::npos) << key << ": " << heard;
+                at = found;
+            }
         }
     }
 }

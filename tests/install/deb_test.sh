@@ -21,7 +21,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # The built-in fonts come from Debian's package, whose source the archive must keep.
 [[ $(field Built-Using) == *fonts-liberation2* ]] || fail "Built-Using lacks the fonts: $(field Built-Using)"
 depends=$(field Depends)
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins qt6-translations-l10n; do
     [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
 done
 

@@ -168,10 +168,10 @@ test('Tab and Shift+Tab reach the shown keys and switches of every pair in the b
 // back from the tree: the lamps' names and the display, and what was said after the last key.
 const EXAMPLES = [
   { name: 'corrective code, parity check: 001 gives 0011', pair: [1, 1], keys: ['K213'],
-    lit: { L21: '001', L11: '0011' }, said: 'Перв. код : 001. Корр. код : 0011' },
+    lit: { L21: '001', L11: '0011' }, said: 'Первичный код: 0 0 1. Корректирующий код: 0 0 1 1' },
   { name: 'Hamming distance, non-systematic Hamming: 0000 and 1111 are 7 apart', pair: [6, 2],
     keys: ['K221', 'K222', 'K223', 'K224'], lit: { L12: '1111111', L23: '111' },
-    said: /Хэм\. расст\. : 111\[7\]/ },
+    said: /Хэммингово расстояние: 1 1 1, то есть 7/ },
   { name: 'error syndrome, non-systematic Hamming: an error at symbol 3 is corrected', pair: [6, 3],
     keys: ['K223'], lit: { L12: '0010000', L13: '011' }, said: /Ошибка исправляется/ },
 ];
@@ -222,8 +222,9 @@ test('the keys of the keyboard: Enter, the switch\'s ends, F1, and a click takes
     await page.keyboard.press('F1');
     assert.equal((await snapshot(page)).manual, true);
     await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.activeElement?.id === 'ctl-S41');  // a moment later
     seen = await snapshot(page);
-    assert.deepEqual([seen.manual, await focused(page)], [false, 'ctl-S41']);
+    assert.equal(seen.manual, false);
     // A screen reader's activation clicks the button itself: a press and release.
     await page.locator('#ctl-K213').dispatchEvent('click');
     assert.equal((await snapshot(page)).elements.L213.tag, 1);
@@ -243,14 +244,16 @@ test('the focus goes into the warning box and About and comes back to the key th
       role: document.getElementById('warning').getAttribute('role'),
       focus: document.getElementById('warning').contains(document.activeElement),
     }));
-    assert.deepEqual(box, { role: 'alertdialog', focus: true });
-    const alert = (await page.locator('body').ariaSnapshot()).split('\n').find(l => l.includes('alertdialog'));
-    assert.match(alert, /alertdialog "ВНИМАНИЕ!!!"/);
+    assert.deepEqual(box, { role: null, focus: true });
+    const alert = (await page.locator('body').ariaSnapshot()).split('\n').find(l => l.includes('dialog'));
+    assert.match(alert, /dialog "ВНИМАНИЕ!!!"/);
     await page.keyboard.up(' ');
     assert.equal((await snapshot(page)).warning, 'Код с постоянным весом должен содержать только две единицы!');
     await page.keyboard.press('Enter');
+    // Given back a moment after the box closes, so that a screen reader says it.
+    await page.waitForFunction(() => document.activeElement?.id === 'ctl-K211');
     let seen = await snapshot(page);
-    assert.deepEqual([seen.warning, seen.elements.K211.tag, await focused(page)], [null, 0, 'ctl-K211']);
+    assert.deepEqual([seen.warning, seen.elements.K211.tag], [null, 0]);
 
     await tabTo(page, 'K62');
     await page.keyboard.press('Enter');
@@ -262,8 +265,9 @@ test('the focus goes into the warning box and About and comes back to the key th
     await page.waitForFunction(() => document.getElementById('memParticipants').scrollTop > 0, null,
                                { timeout: 5000 });
     await page.keyboard.press('Escape');
+    await page.waitForFunction(() => document.activeElement?.id === 'ctl-K62');  // a moment later
     seen = await snapshot(page);
-    assert.deepEqual([seen.about, await focused(page)], [false, 'ctl-K62']);
+    assert.equal(seen.about, false);
   });
 });
 
