@@ -350,7 +350,7 @@ export function startReport() {
   }
   const lines = storedLines();
   const found = api.peekAutosave(kept, lines);
-  if (found.error || (!found.student && !found.time)) {
+  if (found.error || !found.owned) {
     snapshot();  // nothing worth offering: a fresh report takes its place
     return;
   }

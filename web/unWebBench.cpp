@@ -198,7 +198,7 @@ Json ReportRecord() {
                 Json columns = Json::array();
                 for (const TColumnForm& column : item.columns) columns.push_back(column.caption);
                 Json rows = Json::array();
-                const int count = RowCount(gReport.tasks, form.number, item);
+                const int count = RowCount(gReport.tasks, item);
                 for (int row = 1; row <= count; ++row) {
                     Json cells = Json::array();
                     for (const TColumnForm& column : item.columns)
@@ -442,12 +442,21 @@ EMSCRIPTEN_KEEPALIVE const char* trv_autosave_lines() {
     return Hand(lines);
 }
 
-// What an unfinished report kept in the browser is, to offer it back: whose, of which
-// variant, from when (its last action's time, 0 for none), or why it cannot be read.
+// What an unfinished report kept in the browser is, to offer it back: whether the student put
+// anything in it, whose, of which variant, from when (its last action's time, 0 for none), or
+// why it cannot be read.
 EMSCRIPTEN_KEEPALIVE const char* trv_autosave_peek(const char* snapshot, const char* lines) {
     TReportFile file;
     const std::string error = ReadAutosave(snapshot, lines, file);
+    // Only a report the student has put something of his own into is offered back; a bench
+    // merely tried starts afresh, as it always has.
+    bool owned = !file.report.student.empty() || !file.report.group.empty();
+    for (const auto& [id, value] : file.report.cells) {
+        const TCellKind kind = KindOf(file.report.tasks, id);
+        owned = owned || (!value.empty() && (kind == TCellKind::Typed || kind == TCellKind::Free));
+    }
     return Hand({{"error", error},
+                 {"owned", owned},
                  {"student", file.report.student},
                  {"group", file.report.group},
                  {"variant", file.report.tasks.variant},
