@@ -11,9 +11,9 @@
 #include "Monkey.h"
 #include "unAbout.h"
 #include "unElements.h"
+#include "unHelpOpener.h"
 #include "unJournal.h"
 #include "unPanelModel.h"
-#include "unHelpOpener.h"
 #include "unTrevalon.h"
 
 // The monkey on the real window: random storms of presses, releases and double clicks with all
