@@ -178,15 +178,21 @@ function describe() {
 
 // What changed since the last announcement, said once and politely (the display itself is
 // not a live region, so nothing is said twice).
+let saying = 0;  // the timer of a caption still to be said
 function announce() {
   const now = { caption, text };
   if (heard) {
     const news = api.changeAnnouncement(heard.caption, heard.text, now.caption, now.text);
-    if (news) {
+    const say = () => {
       const line = document.createElement('span');
       line.textContent = news;
       said.replaceChildren(line);
-    }
+    };
+    // A new caption comes with a turned switch, whose new position the reader says itself:
+    // said a moment later, the caption follows it, as on the desktop, rather than racing it.
+    if (news) clearTimeout(saying);
+    if (news && now.caption !== heard.caption) saying = setTimeout(say, 150);
+    else if (news) say();
   }
   heard = now;
 }

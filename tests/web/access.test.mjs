@@ -183,7 +183,9 @@ test('a worked example of each experiment by keys alone, read through the tree',
       await turnByKeys(page, ...example.pair);
       // A turn of a switch says the new caption without the program's name; a fresh page nothing.
       const turned = example.pair.join() !== '1,1';
-      assert.equal(await said(page), turned ? (await page.title()).replace(/^Trevalon v1\.0 - /, '') : '');
+      // Said a moment after the switch's own new position.
+      const caption = turned ? (await page.title()).replace(/^Trevalon v1\.0 - /, '') : '';
+      await page.waitForFunction(c => document.getElementById('said').textContent === c, caption);
       for (const key of example.keys) {
         await tabTo(page, key);
         await page.keyboard.down(' ');
