@@ -24,6 +24,7 @@ let grab = null;      // the part that takes every button until all are up
 let keyHeld = null;   // the key the keyboard holds down
 let keyHolding = '';  // and the keyboard's key that holds it, as KeyboardEvent.key names it
 const afterBox = [];
+let viaKeyboard = false;  // whether the action now handled came from the keyboard, for the journal
 
 function partAt(x, y) {
   const hit = document.elementFromPoint(x, y);
@@ -47,8 +48,8 @@ function allUp() {
 
 // A press of a key that brings a box is followed by its release once the box is closed.
 function pressKey(part) {
-  if (!run(() => api.pressKey(part.name))) return true;
-  afterBox.push(() => run(() => api.releaseKey(part.name)));
+  if (!run(() => api.pressKey(part.name, viaKeyboard))) return true;
+  afterBox.push(() => run(() => api.releaseKey(part.name, viaKeyboard)));
   return false;
 }
 
@@ -60,7 +61,7 @@ function press(bit, part) {
   if (part.kind === 'Key') {
     if (!pressKey(part)) grab = null;
   } else if (part.kind === 'Switch') {
-    if (run(() => api.pressSwitch(part.name, bit))) grab = null;
+    if (run(() => api.pressSwitch(part.name, bit, viaKeyboard))) grab = null;
   }
 }
 
@@ -69,12 +70,22 @@ function release(bit) {
   const part = grab;
   if (held === 0) grab = null;
   if (modal) return;
-  if (part && part.kind === 'Key' && run(() => api.releaseKey(part.name))) grab = null;
+  if (part && part.kind === 'Key' && run(() => api.releaseKey(part.name, viaKeyboard))) grab = null;
   allUp();
 }
 
+// Buttons that went down on the bar, the report or one of its dialogs are theirs, not the
+// bench's, until they are all up again.
+let elsewhere = false;
+
 function onMouse(e) {
   if (e.pointerType === 'touch' || !api) return;
+  viaKeyboard = false;
+  if (e.type === 'pointerdown' && held === 0 && !modal && e.target.closest?.('#bar, #report')) elsewhere = true;
+  if (elsewhere) {
+    elsewhere = (e.buttons & 31) !== 0;
+    return;
+  }
   settle();
   const onPanel = stage.contains(e.target);
   if (e.type === 'pointerdown' && onPanel) {
@@ -118,6 +129,7 @@ function reachAt(x, y) {
 
 function onTouch(e) {
   if (e.pointerType !== 'touch' || !api) return;
+  viaKeyboard = false;
   settle();
   if (e.type === 'pointerdown') {
     if (!e.isPrimary || !stage.contains(e.target)) return;
@@ -127,7 +139,7 @@ function onTouch(e) {
     if (part && part.kind === 'Switch' && !modal) {
       current.timer = setTimeout(() => {
         current.timer = 0;
-        run(() => api.pressSwitch(part.name, 2));
+        run(() => api.pressSwitch(part.name, 2, viaKeyboard));
       }, LONG_PRESS_MS);
     } else {
       press(1, part);
@@ -139,7 +151,7 @@ function onTouch(e) {
   touch = null;
   if (part && part.kind === 'Switch' && !modal) {
     clearTimeout(timer);
-    if (timer && e.type === 'pointerup') run(() => api.pressSwitch(part.name, 1));
+    if (timer && e.type === 'pointerup') run(() => api.pressSwitch(part.name, 1, viaKeyboard));
   } else {
     release(1);
   }
@@ -149,12 +161,13 @@ function onTouch(e) {
 
 // A press and release at once, as Enter and F1 give them.
 function clickKey(part) {
-  if (pressKey(part)) run(() => api.releaseKey(part.name));
+  if (pressKey(part)) run(() => api.releaseKey(part.name, viaKeyboard));
   allUp();
 }
 
 function onKeyDown(e) {
   if (!api || e.altKey || e.ctrlKey || e.metaKey) return;
+  viaKeyboard = true;
   settle();
   const target = (e.target === document.body && focusReturning()) || e.target;
   const { action, element, buttonBit } = api.keyboard(partOfControl(target)?.name ?? '', e.key, true, e.repeat);
@@ -170,7 +183,7 @@ function onKeyDown(e) {
       clickKey(part);
       break;
     case 'turn':
-      run(() => api.pressSwitch(part.name, buttonBit));
+      run(() => api.pressSwitch(part.name, buttonBit, viaKeyboard));
       allUp();
       break;
   }
@@ -178,6 +191,7 @@ function onKeyDown(e) {
 
 function onKeyUp(e) {
   if (!api) return;
+  viaKeyboard = true;
   const { action } = api.keyboard(partOfControl(e.target)?.name ?? '', e.key, false, e.repeat);
   if (action !== 'release' && !(keyHeld && e.key === keyHolding)) return;
   e.preventDefault();
@@ -191,7 +205,7 @@ function letGo(onKey) {
   if (modal) return;
   const down = keyHeld;
   keyHeld = null;
-  if (down) run(() => api.releaseKey(down.name));
+  if (down) run(() => api.releaseKey(down.name, viaKeyboard));
   if (down || onKey) allUp();
 }
 
@@ -201,6 +215,7 @@ function letGo(onKey) {
 function onActivate(e) {
   const part = partOfControl(e.target);
   if (!api || part?.kind !== 'Key') return;
+  viaKeyboard = true;
   settle();
   if (!modal && held === 0 && !keyHeld) clickKey(part);
 }

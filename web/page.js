@@ -11,6 +11,7 @@ import { api, connect } from './bench.js';
 import { addFace, faceOf, iconUrl, pageRead, pictureSet, pictureUrl, usePictureSet } from './carried.js';
 import { listen } from './input.js';
 import { build, display, redraw, show } from './panel.js';
+import { startReport } from './report.js';
 import { HEIGHT, WIDTH, bench, stage } from './stage.js';
 
 const root = document.documentElement;
@@ -25,8 +26,13 @@ function fail(error) {
 
 // The whole panel fits the window, scaled down without distortion where the window is
 // smaller, and shows the pictures drawn for its effective scale.
+// The room is what the bar above and the report beside leave.
 function fit() {
-  const scale = Math.min(1, root.clientWidth / WIDTH, root.clientHeight / HEIGHT);
+  const top = document.getElementById('bar').offsetHeight;
+  const report = document.getElementById('report');
+  const roomWidth = root.clientWidth - (report.hidden ? 0 : report.offsetWidth);
+  const roomHeight = root.clientHeight - top;
+  const scale = Math.min(1, roomWidth / WIDTH, roomHeight / HEIGHT);
   // The accessible layers lie exactly over the pictures.
   for (const layer of stage.querySelectorAll('#bench, .controls')) {
     layer.style.transform = scale < 1 ? `scale(${scale})` : '';
@@ -35,8 +41,8 @@ function fit() {
   // Whole pixels at full size, so that the 1x pictures land on the screen's pixels.
   Object.assign(stage.style, {
     width: width + 'px', height: height + 'px',
-    left: Math.max(0, Math.floor((root.clientWidth - width) / 2)) + 'px',
-    top: Math.max(0, Math.floor((root.clientHeight - height) / 2)) + 'px',
+    left: Math.max(0, Math.floor((roomWidth - width) / 2)) + 'px',
+    top: top + Math.max(0, Math.floor((roomHeight - height) / 2)) + 'px',
   });
   const set = scale * devicePixelRatio > 1 ? 'x2' : 'x1';
   if (set === pictureSet) return;
@@ -68,6 +74,7 @@ async function start() {
   api.start();
   show(api.takeEvents());
   listen();
+  startReport();
 
   // Complete: every picture shown is decoded and the display's font is loaded.
   await Promise.all([...bench.querySelectorAll('img:not([hidden])')].map(img => img.decode())

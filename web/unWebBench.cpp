@@ -8,6 +8,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -16,10 +17,14 @@
 #include <vector>
 
 #include "unElements.h"
+#include "unGroupCheck.h"
+#include "unJournal.h"
 #include "unKernel.h"
 #include "unKeyboard.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
+#include "unReport.h"
+#include "unReportFile.h"
 #include "unScreenReader.h"
 
 namespace {
@@ -28,6 +33,13 @@ using Json = nlohmann::json;
 
 std::unique_ptr<TPanelModel> gPanel;
 std::string gOut;  // the text last handed to the page, kept until the next call
+
+// The student's report and the journal of the bench it was made on.
+TReport gReport = NewReport(1);
+TJournal gJournal;
+std::size_t gSavedEntries = 0;         // the journal's entries already handed to the autosave
+std::vector<std::string> gTypedLines;  // typed cells not yet handed to the autosave
+std::vector<TReportText> gGroup;       // the files a teacher opened at once
 
 // The page is built without exceptions, so the text is written with the one call that cannot
 // throw: a byte that is not UTF-8 (none of the bench's texts has one) becomes U+FFFD.
@@ -128,6 +140,113 @@ const char* ActionName(TKeyboardAction::TKind kind) {
     return "pass";  // not an action at all: the key goes on as any other
 }
 
+const char* CellKindName(TCellKind kind) {
+    switch (kind) {
+        case TCellKind::Given:
+            return "given";
+        case TCellKind::Observed:
+            return "observed";
+        case TCellKind::Typed:
+            return "typed";
+        case TCellKind::Free:
+            return "free";
+    }
+    return "free";
+}
+
+const char* MarkName(TMark mark) {
+    switch (mark) {
+        case TMark::Right:
+            return "right";
+        case TMark::Wrong:
+            return "wrong";
+        case TMark::None:
+            return "";
+    }
+    return "";
+}
+
+// One cell as the page shows it: its value, its kind, its mark and whether the journal
+// reproduces it.
+Json CellRecord(const std::string& id, TCellKind kind, const std::vector<std::string>& unobserved) {
+    const auto value = gReport.cells.find(id);
+    const auto mark = gReport.marks.find(id);
+    bool notObserved = false;
+    for (const std::string& u : unobserved) notObserved = notObserved || u == id;
+    return {{"id", id},
+            {"kind", CellKindName(kind)},
+            {"value", value == gReport.cells.end() ? std::string() : value->second},
+            {"mark", mark == gReport.marks.end() ? "" : MarkName(mark->second)},
+            {"notObserved", notObserved}};
+}
+
+// The report as its paper forms lay it out, every cell filled in as the report holds it.
+Json ReportRecord() {
+    const std::vector<std::string> unobserved = UnobservedCells(gReport, gJournal.Observations());
+    Json experiments = Json::array();
+    for (const TExperimentForm& form : ReportForms()) {
+        Json sections = Json::array();
+        for (const TSectionForm& section : form.sections) {
+            Json items = Json::array();
+            for (const TItemForm& item : section.items) {
+                if (item.columns.empty()) {
+                    items.push_back({{"caption", item.caption},
+                                     {"field", CellRecord(FieldId(form.number, item.id), item.kind,
+                                                          unobserved)}});
+                    continue;
+                }
+                Json columns = Json::array();
+                for (const TColumnForm& column : item.columns) columns.push_back(column.caption);
+                Json rows = Json::array();
+                const int count = RowCount(gReport.tasks, item);
+                for (int row = 1; row <= count; ++row) {
+                    Json cells = Json::array();
+                    for (const TColumnForm& column : item.columns)
+                        cells.push_back(CellRecord(CellId(form.number, item.id, row, column.id),
+                                                   column.kind, unobserved));
+                    rows.push_back(std::move(cells));
+                }
+                items.push_back({{"caption", item.caption}, {"columns", columns}, {"rows", rows}});
+            }
+            sections.push_back({{"heading", section.heading}, {"items", items}});
+        }
+        experiments.push_back(
+            {{"number", form.number}, {"goal", form.goal}, {"sections", sections}});
+    }
+    Json tasks = Json::array();
+    for (const TTask& task : ReportTasks(gReport))
+        tasks.push_back(
+            {{"experiment", task.experiment}, {"text", task.text}, {"done", task.done}});
+    return {{"student", gReport.student},
+            {"group", gReport.group},
+            {"date", gReport.date},
+            {"checkedBy", gReport.checkedBy},
+            {"grade", gReport.grade},
+            {"variant", gReport.tasks.variant},
+            {"code", gReport.tasks.code},
+            {"codeName", CodeTypeName(gReport.tasks.code)},
+            {"experiments", experiments},
+            {"tasks", tasks},
+            {"missing", MissingForTasks(gReport)},
+            {"checks", std::count_if(gJournal.Entries().begin(), gJournal.Entries().end(),
+                                     [](const TJournalEntry& e) {
+                                         return e.action.kind == TActionKind::Check;
+                                     })}};
+}
+
+// Takes up a report with its journal: the journal watches the page's bench, which stands as
+// the journal left it.
+void TakeUp(TReportFile file) {
+    gReport = std::move(file.report);
+    gJournal = TJournal::FromEntries(std::move(file.journal));
+    gSavedEntries = gJournal.Entries().size();
+    gTypedLines.clear();
+    RestoreBench(*gPanel, gJournal.Bench());
+    AttachJournal(*gPanel, &gJournal);
+}
+
+TReportFile CurrentFile() { return {gReport, gJournal.Entries()}; }
+
 TKeyboardRole RoleOf(std::string_view element) {
     for (const TElementPlace& place : kMainLayout)
         if (place.name == element) return KeyboardRole(place.kind);
@@ -175,14 +294,21 @@ EMSCRIPTEN_KEEPALIVE const char* trv_about_layout() {
 EMSCRIPTEN_KEEPALIVE void trv_start() {
     gPanel = std::make_unique<TPanelModel>();
     StartBench(*gPanel);
+    AttachJournal(*gPanel, &gJournal);
 }
 
-EMSCRIPTEN_KEEPALIVE void trv_press_key(const char* name) { PressKey(*gPanel, name); }
-EMSCRIPTEN_KEEPALIVE void trv_release_key(const char* name) { ReleaseKey(*gPanel, name); }
+// `keyboard` 1 when the action came from the keyboard, for the journal.
+EMSCRIPTEN_KEEPALIVE void trv_press_key(const char* name, int keyboard) {
+    PressKey(*gPanel, name, keyboard ? TInputSource::Keyboard : TInputSource::Mouse);
+}
+EMSCRIPTEN_KEEPALIVE void trv_release_key(const char* name, int keyboard) {
+    ReleaseKey(*gPanel, name, keyboard ? TInputSource::Keyboard : TInputSource::Mouse);
+}
 
 // buttonBit: the button's bit as PointerEvent.buttons gives it, 1 left, 2 right.
-EMSCRIPTEN_KEEPALIVE void trv_press_switch(const char* name, int buttonBit) {
-    PressSwitch(*gPanel, name, BenchButton(buttonBit));
+EMSCRIPTEN_KEEPALIVE void trv_press_switch(const char* name, int buttonBit, int keyboard) {
+    PressSwitch(*gPanel, name, BenchButton(buttonBit),
+                keyboard ? TInputSource::Keyboard : TInputSource::Mouse);
 }
 
 // What the window does once every mouse button is up: a key still shown pressed, whose release
@@ -246,6 +372,154 @@ EMSCRIPTEN_KEEPALIVE const char* trv_take_events() {
     for (const TPanelModel::Event& e : gPanel->events) records.push_back(EventRecord(e));
     gPanel->events.clear();
     return Hand(records);
+}
+
+// ----- the lab report -----
+
+// A new report of a variant (1..30) on a bench as it starts; the page shows the bench's events.
+EMSCRIPTEN_KEEPALIVE void trv_report_new(int variant) {
+    if (variant < 1 || variant > kVariantCount) variant = 1;
+    TReportFile file;
+    file.report = NewReport(variant);
+    TakeUp(std::move(file));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* trv_report() {
+    FillFromJournal(gReport, gJournal.Observations());
+    return Hand(ReportRecord());
+}
+
+// Sets the student's name, group, date or a cell; whether it was set (a given or observed cell
+// is not).
+EMSCRIPTEN_KEEPALIVE int trv_report_set(const char* id, const char* value) {
+    const std::string_view field = id;
+    if (field == "student")
+        gReport.student = value;
+    else if (field == "group")
+        gReport.group = value;
+    else if (field == "date")
+        gReport.date = value;
+    else if (field == "checkedBy")
+        gReport.checkedBy = value;
+    else if (field == "grade")
+        gReport.grade = value;
+    else if (!TypeCell(gReport, id, value))
+        return 0;
+    else
+        gTypedLines.push_back(AutosaveLine(id, value));
+    return 1;
+}
+
+// «Проверить».
+EMSCRIPTEN_KEEPALIVE void trv_report_check() { CheckReport(gReport, gJournal); }
+
+// The report's file as it now stands; also the autosave's snapshot.
+EMSCRIPTEN_KEEPALIVE const char* trv_report_file() {
+    FillFromJournal(gReport, gJournal.Observations());
+    gOut = WriteReportFile(CurrentFile());
+    gSavedEntries = gJournal.Entries().size();
+    gTypedLines.clear();
+    return gOut.c_str();
+}
+
+// Opens a report's file: an empty text when it was taken up (the page then shows the bench's
+// events), else the Russian message, and nothing has changed.
+EMSCRIPTEN_KEEPALIVE const char* trv_report_open(const char* text) {
+    TReportFile file;
+    gOut = ReadReportFile(text, file);
+    if (gOut.empty()) TakeUp(std::move(file));
+    return gOut.c_str();
+}
+
+// The autosave's lines since the last call or snapshot, one per finished action or typed cell.
+EMSCRIPTEN_KEEPALIVE const char* trv_autosave_lines() {
+    Json lines = Json::array();
+    const std::vector<TJournalEntry>& entries = gJournal.Entries();
+    for (; gSavedEntries < entries.size(); ++gSavedEntries)
+        lines.push_back(AutosaveLine(entries[gSavedEntries]));
+    for (const std::string& line : gTypedLines) lines.push_back(line);
+    gTypedLines.clear();
+    return Hand(lines);
+}
+
+// What an unfinished report kept in the browser is, to offer it back: whether the student put
+// anything in it, whose, of which variant, from when (its last action's time, 0 for none), or
+// why it cannot be read.
+EMSCRIPTEN_KEEPALIVE const char* trv_autosave_peek(const char* snapshot, const char* lines) {
+    TReportFile file;
+    const std::string error = ReadAutosave(snapshot, lines, file);
+    // Only a report the student has put something of his own into is offered back; a bench
+    // merely tried starts afresh, as it always has.
+    bool owned = !file.report.student.empty() || !file.report.group.empty();
+    for (const auto& [id, value] : file.report.cells) {
+        const TCellKind kind = KindOf(file.report.tasks, id);
+        owned = owned || (!value.empty() && (kind == TCellKind::Typed || kind == TCellKind::Free));
+    }
+    return Hand({{"error", error},
+                 {"owned", owned},
+                 {"student", file.report.student},
+                 {"group", file.report.group},
+                 {"variant", file.report.tasks.variant},
+                 {"time", file.journal.empty() ? 0.0 : double(file.journal.back().action.time)}});
+}
+
+// Takes the unfinished report back; as trv_report_open.
+EMSCRIPTEN_KEEPALIVE const char* trv_autosave_resume(const char* snapshot, const char* lines) {
+    TReportFile file;
+    gOut = ReadAutosave(snapshot, lines, file);
+    if (gOut.empty()) TakeUp(std::move(file));
+    return gOut.c_str();
+}
+
+// The journal, an action a record with the display it left (empty when nothing changed).
+EMSCRIPTEN_KEEPALIVE const char* trv_journal() {
+    Json records = Json::array();
+    for (const TJournalEntry& e : gJournal.Entries()) {
+        Json display = Json::array();
+        if (e.observation) display = e.observation->display;
+        records.push_back({{"time", double(e.action.time)},
+                           {"action", ActionWords(e.action.kind)},
+                           {"element", e.action.element},
+                           {"keyboard", e.action.source == TInputSource::Keyboard},
+                           {"display", display}});
+    }
+    return Hand(records);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* trv_journal_csv() {
+    gOut = JournalCsv(gJournal.Entries());
+    return gOut.c_str();
+}
+
+// The teacher's check of the files opened at once: add each, then take the results, which
+// also forgets them.
+EMSCRIPTEN_KEEPALIVE void trv_group_add(const char* file, const char* text) {
+    gGroup.push_back({file, text});
+}
+EMSCRIPTEN_KEEPALIVE const char* trv_group_check() {
+    const std::vector<TReportResult> results = CheckReports(gGroup);
+    gGroup.clear();
+    Json records = Json::array();
+    for (const TReportResult& r : results) {
+        Json experiments = Json::array();
+        for (const TExperimentResult& e : r.experiments)
+            experiments.push_back({{"tasksDone", e.tasksDone},
+                                   {"tasks", e.tasks},
+                                   {"right", e.right},
+                                   {"wrong", e.wrong},
+                                   {"unobserved", e.unobserved}});
+        records.push_back({{"file", r.file},
+                           {"error", r.error},
+                           {"student", r.student},
+                           {"group", r.group},
+                           {"variant", r.variant},
+                           {"experiments", experiments},
+                           {"checks", r.checks},
+                           {"unobservedCells", r.unobservedCells},
+                           {"sameJournalAs", r.sameJournalAs}});
+    }
+    gOut = ResultCsv(results);
+    return Hand({{"results", records}, {"csv", gOut}});
 }
 
 }  // extern "C"

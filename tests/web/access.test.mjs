@@ -143,8 +143,9 @@ test('Tab and Shift+Tab reach the shown keys and switches of every pair in the b
   await withPage({}, async ({ page }) => {
     for (const { pair: [codeType, mode] } of PAIRS) {
       await turnByKeys(page, codeType, mode);
-      const order = (await expectedAccess(page, codeType, mode))
-        .filter(e => e.tab >= 0).sort((a, b) => a.tab - b.tab).map(e => 'ctl-' + e.element);
+      // The bar's menus come first, then the panel in the bench's order.
+      const order = ['menu-file', 'menu-report', 'menu-help', ...(await expectedAccess(page, codeType, mode))
+        .filter(e => e.tab >= 0).sort((a, b) => a.tab - b.tab).map(e => 'ctl-' + e.element)];
       const at = order.indexOf('ctl-S42');
       const expected = [...order.slice(at + 1), ...order.slice(0, at + 1)];
       // Round and round to S42 again, past the page's end where nothing has the focus.
