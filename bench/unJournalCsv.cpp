@@ -38,7 +38,9 @@ std::string TimeText(int64_t ms) {
     return text;
 }
 
-std::string KindText(const TAction& action) {
+}  // namespace
+
+std::string ActionWords(const TAction& action) {
     switch (action.kind) {
         case TActionKind::PressKey:
             return "нажата клавиша";
@@ -55,15 +57,13 @@ std::string KindText(const TAction& action) {
     return {};
 }
 
-}  // namespace
-
 std::string JournalCsv(const std::vector<TJournalEntry>& entries) {
     std::string csv =
         "\xEF\xBB\xBF\"Время (UTC)\",\"Действие\",\"Элемент\",\"Чем\",\"S41\",\"S42\","
         "\"Введено\",\"Второе слово\",\"Лампы\",\"Табло\"\r\n";
     for (const TJournalEntry& entry : entries) {
         const TAction& a = entry.action;
-        std::vector<std::string> row = {TimeText(a.time), KindText(a), a.element,
+        std::vector<std::string> row = {TimeText(a.time), ActionWords(a), a.element,
                                         a.kind == TActionKind::Check         ? std::string()
                                         : a.source == TInputSource::Keyboard ? "клавиатура"
                                                                              : "мышь"};

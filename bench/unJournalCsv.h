@@ -9,3 +9,6 @@
 // and what the bench then showed. Comma-separated, every field quoted, so LibreOffice Calc opens
 // it as it is; a byte order mark tells it the text is UTF-8.
 std::string JournalCsv(const std::vector<TJournalEntry>& entries);
+
+// An action as the journal shows it to a person: "нажата клавиша", "переключатель назад".
+std::string ActionWords(const TAction& action);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -508,62 +506,4 @@ std::string ReadAutosave(std::string_view snapshot, std::string_view lines, TRep
     return {};
 }
 
-namespace {
-
-std::string CsvCell(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
-}
-
-// "2026-12-16 01:36:39.250", in UTC.
-std::string UtcTime(int64_t ms) {
-    const std::time_t seconds = std::time_t(ms / 1000);
-    const std::tm* t = std::gmtime(&seconds);
-    if (!t) return std::to_string(ms);
-    char text[64];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", t->tm_year + 1900,
-                  t->tm_mon + 1, t->tm_mday, t->tm_hour, t->tm_min, t->tm_sec, int(ms % 1000));
-    return text;
-}
-
-}  // namespace
-
-std::string_view ActionWords(TActionKind kind) {
-    switch (kind) {
-        case TActionKind::PressKey:
-            return "нажатие";
-        case TActionKind::ReleaseKey:
-            return "отпускание";
-        case TActionKind::TurnSwitch:
-            return "поворот";
-        case TActionKind::ReleaseStrayKeys:
-            return "все кнопки отпущены";
-        case TActionKind::Check:
-            return "«Проверить»";
-    }
-    return "";
-}
-
-std::string JournalCsv(const std::vector<TJournalEntry>& journal) {
-    std::string csv =
-        "Время (UTC),Действие,Элемент,Кнопка,Ввод,S41,S42,Введено,Второе слово,"
-        "Лампы,Табло\r\n";
-    for (const TJournalEntry& e : journal) {
-        const TAction& a = e.action;
-        std::vector<std::string> row = {
-            UtcTime(a.time), std::string(ActionWords(a.kind)), a.element,
-            a.kind == TActionKind::TurnSwitch ? ButtonName(a.button) : "", SourceName(a.source)};
-        if (const std::optional<TObservation>& o = e.observation) {
-            std::string display;
-            for (const std::string& line : o->display)
-                display += (display.empty() ? "" : "\n") + line;
-            row.insert(row.end(), {std::to_string(o->codeType), std::to_string(o->mode), o->entered,
-                                   o->second, o->lamps, display});
-        }
-        for (std::size_t i = 0; i < row.size(); ++i) csv += (i ? "," : "") + CsvCell(row[i]);
-        csv += "\r\n";
-    }
-    return csv;
-}
+namespace {}  // namespace

@@ -35,13 +35,6 @@ std::string ReportSizeError(std::size_t bytes);
 // that names what is wrong, and `file` is left exactly as it was.
 std::string ReadReportFile(std::string_view text, TReportFile& file);
 
-// An action as the journal shows it to a person: "нажатие", "поворот".
-std::string_view ActionWords(TActionKind kind);
-
-// The journal as CSV with a header row, a line per action with the state it left, for a
-// spreadsheet; the times in UTC.
-std::string JournalCsv(const std::vector<TJournalEntry>& journal);
-
 // The autosave: the whole file now and then (on opening, on saving), and after it one line
 // appended per finished action or typed cell, so a crash loses nothing up to the last one and a
 // click never rewrites a file that grows with the journal.

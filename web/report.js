@@ -111,7 +111,7 @@ const commands = {
     print();
   },
   'csv': () => download(defaultName().replace(/\.trevalon-report$/, '') + '-журнал.csv',
-                        '\ufeff' + api.journalCsv(), 'text/csv'),
+                        api.journalCsv(), 'text/csv'),
   'report': () => showReport(reportPane.hidden),
   'help': () => openManual(),
   'about': () => openAbout(),

@@ -19,6 +19,7 @@
 #include "unElements.h"
 #include "unGroupCheck.h"
 #include "unJournal.h"
+#include "unJournalCsv.h"
 #include "unKernel.h"
 #include "unKeyboard.h"
 #include "unLayout.h"
@@ -478,7 +479,7 @@ EMSCRIPTEN_KEEPALIVE const char* trv_journal() {
         Json display = Json::array();
         if (e.observation) display = e.observation->display;
         records.push_back({{"time", double(e.action.time)},
-                           {"action", ActionWords(e.action.kind)},
+                           {"action", ActionWords(e.action)},
                            {"element", e.action.element},
                            {"keyboard", e.action.source == TInputSource::Keyboard},
                            {"display", display}});

@@ -189,24 +189,6 @@ TEST(Autosave, BadLineGivesItsMessageAndChangesNothing) {
     }
 }
 
-// The journal for a spreadsheet: a row per action with its time in UTC, the action in words, its
-// source, and the state it left quoted where it holds a comma, a quote or a line break.
-TEST(ReportFile, JournalAsCsv) {
-    const std::string csv = JournalCsv(SampleFile().journal);
-    EXPECT_TRUE(csv.starts_with("Время (UTC),Действие,Элемент,Кнопка,Ввод,S41,S42,")) << csv;
-    // A display of several lines is one quoted cell.
-    EXPECT_NE(csv.find("\r\n2025-12-06 05:46:41.000,поворот,S41,left,keyboard,2,1,000,,"
-                       "000000...............000............,"
-                       "\"Перв. код : 000\nКорр. код : 000000\"\r\n"),
-              std::string::npos)
-        << csv;
-    EXPECT_NE(csv.find("\r\n2025-12-06 05:46:42.000,поворот,S41,left,mouse,3,1,"),
-              std::string::npos)
-        << csv;
-    EXPECT_NE(csv.find("\r\n2025-12-06 05:46:47.000,«Проверить»,,,mouse\r\n"), std::string::npos)
-        << csv;
-}
-
 // A report the web page saved (tests/web writes it with TREVALON_WRITE_PAGE_REPORT) opens here:
 // the name, the typed cells and the marks as the page had them, and its journal replays.
 TEST(ReportFile, PageSavedReportOpens) {
