@@ -31,7 +31,8 @@ for _ in $(seq 100); do [[ -s $tmp/display ]] && break; sleep 0.05; done
 export DISPLAY=":$(cat "$tmp/display")" QT_QPA_PLATFORM=xcb XDG_CURRENT_DESKTOP=
 export DBUS_SESSION_BUS_ADDRESS=disabled: PATH="$tmp/bin:$PATH"
 unset KDE_FULL_SESSION GNOME_DESKTOP_SESSION_ID DESKTOP_SESSION
-"$prefix/bin/trevalon" >"$tmp/log" 2>&1 &
+# A data folder of its own, so no unfinished report of another run is offered back.
+XDG_DATA_HOME="$tmp/data" "$prefix/bin/trevalon" >"$tmp/log" 2>&1 &
 pids+=($!)
 app=$!
 
@@ -44,10 +45,13 @@ done
 [[ -n $window ]] || { echo "FAIL: no bench window; output:" >&2; cat "$tmp/log" >&2; exit 1; }
 sleep 1
 
-# The help key K61 sits at (484, 436) and is 26 x 30; it acts on release. On a loaded machine the
-# first click can come before the panel is laid out, so it is tried again before giving up.
+# The help key K61 sits at (484, 436) of the 714 x 524 panel and is 26 x 30; it acts on release.
+# The panel fills the window below its menu bar. On a loaded machine the first click can come
+# before the panel is laid out, so it is tried again before giving up.
+height=$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^HEIGHT=//p')
+below=$((height - 524))
 for _ in 1 2 3; do
-    xdotool mousemove --window "$window" 497 451 click 1
+    xdotool mousemove --window "$window" 497 $((451 + below)) click 1
     for _ in $(seq 50); do [[ $(wc -l <"$tmp/opened" 2>/dev/null) == 2 ]] && break; sleep 0.1; done
     [[ -s $tmp/opened ]] && break
 done

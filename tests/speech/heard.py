@@ -152,7 +152,9 @@ def start(orca, target, work):
             env=orca.env, stdout=log, stderr=subprocess.STDOUT)
         find = ["search", "--onlyvisible", "--class", "chromium"]
     else:
-        app = subprocess.Popen([target], env=orca.env, stdout=log, stderr=subprocess.STDOUT)
+        # A data folder of its own: no unfinished report of the last run offered back.
+        env = dict(orca.env, XDG_DATA_HOME=tempfile.mkdtemp(dir=work))
+        app = subprocess.Popen([target], env=env, stdout=log, stderr=subprocess.STDOUT)
         find = ["search", "--all", "--onlyvisible", "--pid", str(app.pid)]
     deadline = time.monotonic() + 60
     while not (windows := orca.xdotool(*find)):
@@ -236,13 +238,20 @@ def main():
         for title, presses in wanted:
             print("== " + title, flush=True)
             app = start(orca, target, work)
-            for press in presses:
-                orca.xdotool("key", "--clearmodifiers", press["key"])
-                time.sleep(0.2)
-                orca.quiet(PATIENCE.get(press["key"], 6.0),
-                           started=bool(press["name"] or press["change"] or press["warning"]))
-                lines = orca.take()
-                fault = judge(press, lines)
+            # The page's menu bar comes before the panel in the Tab order: its buttons are passed
+            # until the example's first control is said.
+            skips = 6 if target.endswith(".html") and presses[0]["key"] == "Tab" else 0
+            for at, press in enumerate(presses):
+                while True:
+                    orca.xdotool("key", "--clearmodifiers", press["key"])
+                    time.sleep(0.2)
+                    orca.quiet(PATIENCE.get(press["key"], 6.0),
+                               started=bool(press["name"] or press["change"] or press["warning"]))
+                    lines = orca.take()
+                    fault = judge(press, lines)
+                    if at > 0 or fault is None or skips == 0:
+                        break
+                    skips -= 1
                 wanted_text = " | ".join(press[k] for k in ("name", "change", "warning") if press[k])
                 print(("   " if fault is None else "!! ") + press["key"].ljust(10) +
                       " wanted: " + (wanted_text or "(nothing)"))
