@@ -110,8 +110,9 @@ const commands = {
     showReport(true);
     print();
   },
+  // The bench's byte order mark is dropped as its text is decoded; the file needs it again.
   'csv': () => download(defaultName().replace(/\.trevalon-report$/, '') + '-журнал.csv',
-                        api.journalCsv(), 'text/csv'),
+                        '\ufeff' + api.journalCsv(), 'text/csv'),
   'report': () => showReport(reportPane.hidden),
   'help': () => openManual(),
   'about': () => openAbout(),
