@@ -16,11 +16,14 @@ constexpr TCellKind T = TCellKind::Typed;
 constexpr TCellKind F = TCellKind::Free;
 
 TItemForm Field(std::string_view id, std::string_view caption, TCellKind kind) {
-    return {id, caption, kind, {}, TRows::Fixed, 0};
+    return {id, caption, kind, {}, TRows::Fixed, 0, false};
+}
+TItemForm Words(std::string_view id, std::string_view caption) {
+    return {id, caption, TCellKind::Free, {}, TRows::Fixed, 0, true};
 }
 TItemForm Table(std::string_view id, std::string_view caption, std::vector<TColumnForm> columns,
                 TRows rowsFrom, int rows = 0) {
-    return {id, caption, F, std::move(columns), rowsFrom, rows};
+    return {id, caption, F, std::move(columns), rowsFrom, rows, false};
 }
 
 TItemForm Answers() {
@@ -34,7 +37,7 @@ std::vector<TExperimentForm> MakeForms() {
          "Изучить правило построения кода и вычислить его параметры.",
          {{"Правило построения кода",
            {Field("info", "Информационные символы", F),
-            Field("rule", "Проверочные символы через информационные", F),
+            Words("rule", "Проверочные символы через информационные"),
             Table("G", "Порождающая матрица G: строка на информационный символ",
                   {{"row", "Строка G", T}}, TRows::Generator)}},
           {"Кодовые слова",
@@ -71,16 +74,16 @@ std::vector<TExperimentForm> MakeForms() {
                   TRows::Fixed, 18)}},
           {"Результат",
            {Field("d", "Кодовое расстояние d", T), Field("dPair", "Достигается на паре", F),
-            Field("proof", "Как доказано, что меньшего расстояния нет", F),
+            Words("proof", "Как доказано, что меньшего расстояния нет"),
             Field("detects", "Код может обнаруживать все ошибки кратности до", T),
             Field("corrects", "или исправлять все ошибки кратности до", T)}},
-          {"Вывод", {Field("conclusion", "Вывод", F)}},
+          {"Вывод", {Words("conclusion", "Вывод")}},
           {"Ответы на контрольные вопросы", {Answers()}}}},
         {3,
          "Изучить, как код обнаруживает (а коды Хэмминга — исправляют) ошибки, по синдрому "
          "искажённого слова.",
          {{"Правило вычисления синдрома",
-           {Field("rule", "Правило вычисления синдрома", F),
+           {Words("rule", "Правило вычисления синдрома"),
             Table("H", "Проверочная матрица H: строка на символ синдрома", {{"row", "Строка H", T}},
                   TRows::Check)}},
           {"Одиночные ошибки",
@@ -106,9 +109,9 @@ std::vector<TExperimentForm> MakeForms() {
                    {"position", "Указанная позиция (коды Хэмминга)", O},
                    {"verdict", "Вывод стенда", O}},
                   TRows::VariantErrors),
-            Field("undetected", "Необнаруживаемая ошибка наименьшей кратности: вектор", T),
-            Field("undetectedWeight", "её кратность", T),
-            Field("why", "Почему проверка её не замечает", F)}},
+            Field("undetected", "Вектор необнаруживаемой ошибки наименьшей кратности", T),
+            Field("undetectedWeight", "Кратность этой ошибки", T),
+            Words("why", "Почему проверка её не замечает")}},
           {"Вероятность необнаруженной ошибки",
            {Field("pUndetected", "Pн.о. кода при p = 10⁻²", F),
             Field("pUncoded", "Вероятность, что без кодирования первичный код придёт искажённым",
@@ -121,10 +124,13 @@ std::vector<TExperimentForm> MakeForms() {
                    {"r", "r", T},
                    {"n", "n", T},
                    {"d", "d", T},
-                   {"detects", "Обнаруживает все ошибки кратности до", T},
-                   {"corrects", "Исправляет на стенде все ошибки кратности до", T}},
+                   // A Hamming code does one or the other, never both at once.
+                   {"detects", "Может обнаруживать все ошибки кратности до", T},
+                   {"corrects", "или исправлять все ошибки кратности до (на стенде)", T},
+                   {"undetected", "Необнаруживаемых векторов ошибки на слово", F},
+                   {"pUndetected", "Pн.о. при p = 10⁻²", F}},
                   TRows::Codes)}},
-          {"Вывод", {Field("conclusion", "Вывод", F)}},
+          {"Вывод", {Words("conclusion", "Вывод")}},
           {"Ответы на контрольные вопросы", {Answers()}}}},
     };
 }

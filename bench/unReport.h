@@ -48,6 +48,7 @@ struct TItemForm {
     std::vector<TColumnForm> columns;  // a table's columns
     TRows rowsFrom = TRows::Fixed;
     int rows = 0;
+    bool words = false;  // a field for sentences (a rule, a conclusion), not for one value
 };
 
 struct TSectionForm {

@@ -190,18 +190,16 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
     }
     if (name == "summary") {
         NoMoreArgs(args, 1);
-        if (args.empty() || (args[0] != "blank" && args[0] != "filled"))
-            throw THelpError("summary takes blank or filled");
-        return SummaryTable(args[0] == "filled");
+        if (args.empty() || args[0] != "filled") throw THelpError("summary takes filled");
+        return FilledSummary();
     }
     if (name == "report-title") {
         NoMoreArgs(args, 0);
         return ReportTitle();
     }
-    if (name == "blank-rows") {
-        // Numbered empty rows for a report form's table: "blank-rows 10 5", rows and columns.
-        NoMoreArgs(args, 2);
-        return BlankRows(IntArg(args, 0, 1, 40), IntArg(args, 1, 1, 12));
+    if (name == "report-form") {
+        NoMoreArgs(args, 1);
+        return ReportForm(IntArg(args, 0, 1, 3));
     }
     if (name == "focus-order" || name == "reading-order") {
         NoMoreArgs(args, 2);

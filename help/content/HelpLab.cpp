@@ -5,6 +5,7 @@
 #include "HelpHtml.h"
 #include "HelpParts.h"
 #include "unKernel.h"
+#include "unReport.h"
 #include "unVariants.h"
 
 // What a lab session needs besides the manual's explanations: the variants a teacher hands out,
@@ -141,34 +142,124 @@ std::string VariantAnswers(int students) {
     return html;
 }
 
-std::string SummaryTable(bool filled) {
-    std::string table =
-        TableStart(filled ? "Сводная таблица кодов (заполненная)"
-                          : "Сводная таблица кодов (заполните по результатам опытов)");
-    // A blank table is a form: its cells keep room to write in.
-    if (!filled) table.replace(0, std::string_view("<table").size(), "<table class=\"form\"");
+namespace {
+
+const TItemForm& FormTable(int experiment, std::string_view id) {
+    for (const TSectionForm& section : ReportForms().at(std::size_t(experiment - 1)).sections)
+        for (const TItemForm& item : section.items)
+            if (item.id == id) return item;
+    throw THelpError("the report's forms have no table " + std::string(id));
+}
+
+// A caption as printed: a parameter's letter in italics, its index lowered ("N₀").
+std::string CaptionHtml(std::string_view caption) {
+    if (caption.size() == 1) return "<i>" + Esc(caption) + "</i>";
+    if (caption == "N₀") return "<i>N</i><sub>0</sub>";
+    return Esc(caption);
+}
+
+// A table's rows on paper: enough for the largest variant.
+int PaperRows(const TItemForm& table) {
+    if (table.rowsFrom == TRows::Fixed) return table.rows;
+    int rows = 0;
+    for (int variant = 1; variant <= kVariantCount; ++variant)
+        rows = std::max(rows, RowCount(TasksOfVariant(variant), table));
+    return rows;
+}
+
+constexpr std::string_view kLine =
+    "______________________________________________________________________________";
+
+// A field to write in: a line after its caption for a value, two lines for sentences.
+std::string PaperField(const TItemForm& field, std::string_view heading) {
+    if (!field.words) return "<p>" + CaptionHtml(field.caption) + ": ______________________</p>\n";
+    std::string html;
+    if (field.caption != heading) html += "<p>" + CaptionHtml(field.caption) + ":</p>\n";
+    return html + "<p>" + std::string(kLine) + "</p>\n<p>" + std::string(kLine) + "</p>\n";
+}
+
+// The parameters, one letter each, side by side in one row to fill.
+std::string PaperParameters(const std::vector<const TItemForm*>& fields) {
     std::string html =
-        table + "<tr>" + ColumnHeader("Код") + ColumnHeader("<i>k</i>") + ColumnHeader("<i>r</i>") +
-        ColumnHeader("<i>n</i>") + ColumnHeader("<i>d</i>") +
-        ColumnHeader("Может обнаруживать все ошибки кратности до") +
-        ColumnHeader("<i>или</i> исправлять все ошибки кратности до (на стенде)") +
-        ColumnHeader("Необнаруживаемых векторов ошибки на слово") +
-        ColumnHeader("<i>P</i><sub>н.о.</sub> при <i>p</i> = 10<sup>−2</sup>") + "</tr>\n";
+        "<table class=\"form\" border=\"1\" cellpadding=\"4\" cellspacing=\"0\">\n"
+        "<tr>";
+    for (const TItemForm* field : fields) html += ColumnHeader(CaptionHtml(field->caption));
+    html += "</tr>\n<tr>";
+    for (std::size_t i = 0; i < fields.size(); ++i) html += "<td>&nbsp;</td>";
+    return html + "</tr>\n</table>\n";
+}
+
+std::string PaperTable(const TItemForm& table) {
+    const int rows = PaperRows(table);
+    if (rows == 0) return {};
+    std::string html = "<table class=\"form\" id=\"" + std::string(table.id) +
+                       "\" border=\"1\" cellpadding=\"4\" cellspacing=\"0\">\n<caption>" +
+                       Esc(table.caption) + "</caption>\n<tr>";
+    // The codes are the rows' own names; other rows are numbered.
+    const bool codes = table.rowsFrom == TRows::Codes;
+    if (!codes) html += "<th scope=\"col\" class=\"number\">№</th>";
+    for (const TColumnForm& column : table.columns)
+        html += ColumnHeader(CaptionHtml(column.caption));
+    html += "</tr>\n";
+    for (int row = 1; row <= rows; ++row) {
+        html += "<tr>" + RowHeader(codes ? std::to_string(row) + ". " + Esc(CodeTypeName(row))
+                                         : std::to_string(row));
+        for (std::size_t c = codes ? 1 : 0; c < table.columns.size(); ++c)
+            html += "<td>&nbsp;</td>";
+        html += "</tr>\n";
+    }
+    return html + "</table>\n";
+}
+
+}  // namespace
+
+std::string ReportForm(int experiment) {
+    const TExperimentForm& form = ReportForms().at(std::size_t(experiment - 1));
+    std::string html = "<h2>Цель работы</h2>\n<p>" + Esc(form.goal) + "</p>\n";
+    for (const TSectionForm& section : form.sections) {
+        html += "<h2>" + Esc(section.heading) + "</h2>\n";
+        std::vector<const TItemForm*> parameters;
+        for (const TItemForm& item : section.items) {
+            const bool parameter =
+                item.columns.empty() && item.kind == TCellKind::Typed && item.caption.size() <= 4;
+            if (parameter) {
+                parameters.push_back(&item);
+                continue;
+            }
+            if (!parameters.empty()) html += PaperParameters(parameters);
+            parameters.clear();
+            html += item.columns.empty() ? PaperField(item, section.heading) : PaperTable(item);
+        }
+        if (!parameters.empty()) html += PaperParameters(parameters);
+    }
+    return html;
+}
+
+std::string FilledSummary() {
+    const TItemForm& form = FormTable(3, "summary");
+    std::string html = TableStart("Сводная таблица кодов (заполненная)") + "<tr>";
+    for (const TColumnForm& column : form.columns)
+        html += ColumnHeader(CaptionHtml(column.caption));
+    html += "</tr>\n";
     for (int code = ctParity; code <= ctHammingSystematic; ++code) {
+        const TCodeParams p = CodeParams(code);
+        const TErrorTable table = CountErrors(code);
+        int undetected = 0;
+        for (const TWeightCounts& row : table.rows) undetected += row.undetected;
         html += "<tr>" + RowHeader(std::to_string(code) + ". " + Esc(CodeTypeName(code)));
-        if (!filled) {
-            for (int c = 0; c < 8; ++c) html += "<td>&nbsp;</td>";
-        } else {
-            const TCodeParams p = CodeParams(code);
-            const TErrorTable table = CountErrors(code);
-            int undetected = 0;
-            for (const TWeightCounts& row : table.rows) undetected += row.undetected;
-            html += Cell(ParamValue(code, "k")) + Cell(ParamValue(code, "r")) +
-                    Cell(std::to_string(p.n)) + Cell(std::to_string(p.d)) +
-                    Cell(std::to_string(p.d - 1)) +
-                    Cell(IsHammingCode(code) ? std::to_string((p.d - 1) / 2) : "не исправляет") +
-                    Cell(PerWord(table, undetected)) +
-                    Cell(Scientific(table.Probability(&TWeightCounts::undetected, 1e-2)));
+        for (const TColumnForm& column : form.columns) {
+            const std::string_view id = column.id;
+            if (id == "code") continue;
+            html += Cell(id == "k" || id == "r" ? ParamValue(code, std::string(id))
+                         : id == "n"            ? std::to_string(p.n)
+                         : id == "d"            ? std::to_string(p.d)
+                         : id == "detects"      ? std::to_string(p.d - 1)
+                         : id == "corrects"   ? (IsHammingCode(code) ? std::to_string((p.d - 1) / 2)
+                                                                     : "не исправляет")
+                         : id == "undetected" ? PerWord(table, undetected)
+                         : id == "pUndetected"
+                             ? Scientific(table.Probability(&TWeightCounts::undetected, 1e-2))
+                             : throw THelpError("no value for the summary's " + std::string(id)));
         }
         html += "</tr>\n";
     }
@@ -188,16 +279,6 @@ std::string ReportTitle() {
     for (const auto& [left, right] : kFields)
         html += "<tr><td>" + std::string(left) + "</td><td>" + std::string(right) + "</td></tr>\n";
     return html + "</table>\n";
-}
-
-std::string BlankRows(int rows, int columns) {
-    std::string html;
-    for (int r = 1; r <= rows; ++r) {
-        html += "<tr>" + RowHeader(std::to_string(r));
-        for (int c = 0; c < columns; ++c) html += "<td>&nbsp;</td>";
-        html += "</tr>\n";
-    }
-    return html;
 }
 
 }  // namespace manual

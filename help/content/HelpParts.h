@@ -66,13 +66,14 @@ std::string VariantsTable(int students);
 std::string VariantsEditionNote(int students);
 // Their answers, for the teacher.
 std::string VariantAnswers(int students);
-// The summary of the codes: blank for the student, or filled for the teacher.
-std::string SummaryTable(bool filled);
+// The summary of the codes filled in, for the teacher, with the report's own columns.
+std::string FilledSummary();
 // The title block every report form starts with: who did it, the variant and lab work, who
 // checked it and the mark.
 std::string ReportTitle();
-// Numbered empty rows of a report form's table, a header cell and `columns` cells each.
-std::string BlankRows(int rows, int columns);
+// An experiment's report form to print, from the same description as the report in the
+// program, its tables with room for the largest variant.
+std::string ReportForm(int experiment);
 
 // ---- what each code detects, for the pages and the teacher (HelpDetection.cpp) ----
 // The multiplicities of error every one of which the code detects on every word: "1, 2, 5 и 6".

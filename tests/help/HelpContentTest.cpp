@@ -7,6 +7,7 @@
 #include "HelpDirectives.h"
 #include "HelpHtml.h"
 #include "unKernel.h"
+#include "unReport.h"
 
 namespace {
 
@@ -203,6 +204,39 @@ TEST(DirectiveTest, ExampleEndsOnWhatTheBenchShows) {
 TEST(DirectiveTest, ExampleReportsTheRefusalBox) {
     const std::string html = Directive("example 1 5 K211");
     EXPECT_NE(html.find(kWeightRefusalText), std::string::npos);
+}
+
+// The paper form and the report in the program are one description: every field and column of
+// the report is on paper, and each table has a row for every row any variant fills.
+TEST(DirectiveTest, ReportFormsOnPaperHoldTheProgramsReport) {
+    for (const TExperimentForm& form : ReportForms()) {
+        const std::string html = Directive("report-form " + std::to_string(form.number));
+        for (const TSectionForm& section : form.sections)
+            for (const TItemForm& item : section.items) {
+                // A parameter's letter is set in italics; the longer captions read as written.
+                if (item.caption.size() > 4) {
+                    EXPECT_NE(html.find(std::string(item.caption)), std::string::npos)
+                        << form.number << " " << item.caption;
+                }
+                for (const TColumnForm& column : item.columns) {
+                    if (column.caption.size() > 4) {
+                        EXPECT_NE(html.find(std::string(column.caption)), std::string::npos)
+                            << form.number << " " << column.caption;
+                    }
+                }
+                if (item.columns.empty()) continue;
+                const std::size_t start = html.find("id=\"" + std::string(item.id) + "\"");
+                ASSERT_NE(start, std::string::npos) << item.id;
+                const std::string table = html.substr(start, html.find("</table>", start) - start);
+                int rows = 0;
+                for (std::size_t at = table.find("<th scope=\"row\">"); at != std::string::npos;
+                     at = table.find("<th scope=\"row\">", at + 1))
+                    ++rows;
+                for (int variant = 1; variant <= kVariantCount; ++variant)
+                    EXPECT_GE(rows, RowCount(TasksOfVariant(variant), item))
+                        << item.id << " of variant " << variant;
+            }
+    }
 }
 
 TEST(DirectiveTest, RejectsWhatTheBenchCannotDo) {
