@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <string>
 
+#include "unFileText.h"
 #include "unGroupCheck.h"
 #include "unReportFile.h"
 
@@ -39,13 +39,10 @@ QStringList ReportPaths(const QString& argument) {
 // The file's text; empty with a message in `error` when it cannot be read or is too large to be
 // a report (checked before it is read).
 std::string ReadText(const QString& path, std::string& error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = "Не удаётся прочитать файл: " + file.errorString().toStdString() + ".";
-        return {};
-    }
-    error = ReportSizeError(std::size_t(file.size()));
-    return error.empty() ? file.readAll().toStdString() : std::string();
+    std::string text;
+    QString message;
+    error = ReadReportText(path, text, &message) ? std::string() : message.toStdString();
+    return text;
 }
 
 TReportResult Unreadable(const QString& path, const std::string& error) {

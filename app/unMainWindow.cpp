@@ -10,11 +10,11 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "unFileText.h"
 #include "unJournalCsv.h"
 #include "unPictures.h"
 #include "unReportPrint.h"
@@ -29,31 +29,6 @@ const QString kSnapshotName = QStringLiteral("unfinished.trevalon-report");
 const QString kLinesName = QStringLiteral("unfinished.lines");
 
 QString FileFilter() { return QStringLiteral("Отчёт Trevalon (*%1)").arg(Q(kReportExtension)); }
-
-// Written to a temporary file and renamed, so a crash while writing leaves the old file whole.
-bool WriteWhole(const QString& path, const std::string& text, QString* error) {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) &&
-        file.write(text.data(), qint64(text.size())) == qint64(text.size()) && file.commit())
-        return true;
-    if (error) *error = QStringLiteral("Не удаётся записать файл: %1.").arg(file.errorString());
-    return false;
-}
-
-bool ReadWhole(const QString& path, std::string& text, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Не удаётся прочитать файл: %1.").arg(file.errorString());
-        return false;
-    }
-    if (const std::string tooLarge = ReportSizeError(std::size_t(file.size())); !tooLarge.empty()) {
-        if (error) *error = Q(tooLarge);
-        return false;
-    }
-    text = file.readAll().toStdString();
-    return true;
-}
 
 }  // namespace
 
@@ -179,8 +154,8 @@ void TMainWindow::OfferUnfinished() {
 
 QString TMainWindow::UnfinishedReport() const {
     std::string snapshot, lines;
-    if (!ReadWhole(QDir(folder_).filePath(kSnapshotName), snapshot, nullptr)) return {};
-    ReadWhole(QDir(folder_).filePath(kLinesName), lines, nullptr);
+    if (!ReadReportText(QDir(folder_).filePath(kSnapshotName), snapshot, nullptr)) return {};
+    ReadReportText(QDir(folder_).filePath(kLinesName), lines, nullptr);
     TReportFile file;
     if (!ReadAutosave(snapshot, lines, file).empty()) return {};
     const bool started =
@@ -203,8 +178,8 @@ QString TMainWindow::UnfinishedReport() const {
 void TMainWindow::TakeUnfinished(bool resume) {
     offered_ = true;
     std::string snapshot, lines;
-    ReadWhole(QDir(folder_).filePath(kSnapshotName), snapshot, nullptr);
-    ReadWhole(QDir(folder_).filePath(kLinesName), lines, nullptr);
+    ReadReportText(QDir(folder_).filePath(kSnapshotName), snapshot, nullptr);
+    ReadReportText(QDir(folder_).filePath(kLinesName), lines, nullptr);
     TReportFile file;
     const bool readable = ReadAutosave(snapshot, lines, file).empty();
     if (resume && readable) {
@@ -213,10 +188,10 @@ void TMainWindow::TakeUnfinished(bool resume) {
     }
     // Lab computers are shared: the next student declines, and the work stays on the disk.
     if (readable)
-        WriteWhole(QDir(folder_).filePath(
-                       QStringLiteral("unfinished-%1.trevalon-report")
-                           .arg(QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"))),
-                   WriteReportFile(file), nullptr);
+        WriteWholeFile(QDir(folder_).filePath(
+                           QStringLiteral("unfinished-%1.trevalon-report")
+                               .arg(QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"))),
+                       WriteReportFile(file), nullptr);
     NewReport(report_.tasks.variant);
 }
 
@@ -255,7 +230,7 @@ bool TMainWindow::OpenFile(const QString& path, QString* error) {
     std::string text;
     QString message;
     TReportFile file;
-    if (ReadWhole(path, text, &message)) message = Q(ReadReportFile(text, file));
+    if (ReadReportText(path, text, &message)) message = Q(ReadReportFile(text, file));
     if (!message.isEmpty()) {
         if (error) *error = message;
         return false;
@@ -268,7 +243,7 @@ TReportFile TMainWindow::FileInHand() const { return {report_, journal_.Entries(
 
 bool TMainWindow::SaveFile(const QString& path, QString* error) {
     Fill();
-    if (!WriteWhole(path, WriteReportFile(FileInHand()), error)) return false;
+    if (!WriteWholeFile(path, WriteReportFile(FileInHand()), error)) return false;
     path_ = path;
     Snapshot();
     return true;
@@ -341,7 +316,7 @@ void TMainWindow::ExportJournal() {
         QStringLiteral("Таблица CSV (*.csv)"));
     if (path.isEmpty()) return;
     QString error;
-    if (!WriteWhole(path, JournalCsv(journal_.Entries()), &error))
+    if (!WriteWholeFile(path, JournalCsv(journal_.Entries()), &error))
         QMessageBox::warning(this, QStringLiteral("Журнал не сохранён"), error);
 }
 
@@ -411,7 +386,7 @@ void TMainWindow::Snapshot() {
     if (folder_.isEmpty() || !QDir().mkpath(folder_)) return;
     Fill();
     lines_.close();
-    WriteWhole(QDir(folder_).filePath(kSnapshotName), WriteReportFile(FileInHand()), nullptr);
+    WriteWholeFile(QDir(folder_).filePath(kSnapshotName), WriteReportFile(FileInHand()), nullptr);
     savedEntries_ = journal_.Entries().size();
     lines_.setFileName(QDir(folder_).filePath(kLinesName));
     lines_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);

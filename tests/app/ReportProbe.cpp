@@ -4,14 +4,17 @@
 #include <cstdio>
 
 #include "FFPBox.h"
+#include "unFileText.h"
 #include "unJournal.h"
 #include "unLayout.h"
 #include "unProgram.h"
 #include "unReportWindow.h"
 
-// The program with its autosave in a folder given. "work FOLDER": a student types his name and
-// works the bench, then says what the display shows and waits to be killed. "resume FOLDER":
-// says what the next start offers, takes it back and says what the display then shows.
+// The program with its autosave in a folder given. "work FOLDER [FILE]": a student types his
+// name and works the bench, then says what the display shows and waits to be killed, or saves
+// his report to FILE and ends. "resume FOLDER": says what the next start offers, takes it back
+// and says what the display then shows. "write FOLDER FILE": writes a text far longer than a
+// report to FILE over and over the way the program saves, saying "writing" first, until killed.
 namespace {
 
 void Say(const QString& line) {
@@ -39,9 +42,16 @@ QString PanelShows(TMainWindow& window) {
 int main(int argc, char* argv[]) {
     TTrevalonProgram program(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() != 3) return 2;
+    if (arguments.size() < 3) return 2;
     TMainWindow& window = program.Window();
     window.SetAutosaveFolder(arguments[2]);
+    if (arguments[1] == "write" && arguments.size() == 4) {
+        // Far more than any report, so the kill lands while the bytes are still going out.
+        const std::string text(std::size_t(256) << 20, 'x');
+        Say("writing");
+        for (;;)
+            if (!WriteWholeFile(arguments[3], text, nullptr)) return 6;
+    }
     if (arguments[1] == "resume") {
         Say("offer " + window.UnfinishedReport());
         window.TakeUnfinished(true);
@@ -64,5 +74,6 @@ int main(int argc, char* argv[]) {
     for (const char* name : {"S41", "S41", "K211", "K213"}) Click(window, name);
     QCoreApplication::processEvents();
     Say("display " + PanelShows(window));
+    if (arguments.size() == 4) return window.SaveFile(arguments[3]) ? 0 : 6;
     return QApplication::exec();
 }

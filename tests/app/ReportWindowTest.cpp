@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include "FFPBox.h"
@@ -180,6 +181,42 @@ private slots:
         QVERIFY2(said.value(0).contains("Иванов И. И."), qPrintable(said.value(0)));
         QCOMPARE(said.value(1), "student Иванов И. И.");
         QCOMPARE(said.value(2), before);
+    }
+
+    // Killed while saving, the program leaves the file at its name whole: the report that was
+    // there, or all of the new text, never a part of it.
+    void killedWhileSavingLeavesTheOldFile() {
+        const QString path = Folder("saved-over.trevalon-report");
+        TReportFile old{NewReport(4), {}};
+        old.report.student = "Старая запись";
+        const QByteArray oldText = QByteArray::fromStdString(WriteReportFile(old));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(oldText);
+        file.close();
+        for (const int delay : {0, 20, 100}) {
+            QProcess write;
+            write.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            write.start(TREVALON_REPORT_PROBE, {"write", Folder("autosave-write"), path});
+            QVERIFY(write.waitForStarted());
+            QTRY_VERIFY_WITH_TIMEOUT(write.canReadLine(), 60'000);
+            QCOMPARE(write.readLine().trimmed(), "writing");
+            QThread::msleep(ulong(delay));
+            write.kill();
+            QVERIFY(write.waitForFinished());
+            QCOMPARE(write.exitStatus(), QProcess::CrashExit);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray text = file.readAll();
+            file.close();
+            if (text.size() == 256 << 20) {
+                QVERIFY(text.count('x') == text.size());
+                continue;  // a write that ended before the kill, whole
+            }
+            QCOMPARE(text, oldText);
+            TReportFile read;
+            QCOMPARE(QString::fromStdString(ReadReportFile(text.toStdString(), read)), QString());
+            QCOMPARE(read, old);
+        }
     }
 };
 
