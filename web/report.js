@@ -160,6 +160,7 @@ fileInput.addEventListener('change', async () => {
     }
     fileName = files[0].name;
     taken();
+    showReport(true);  // a file is opened to be read: its report comes up, as on the desktop
   } else if (files.length > 1) {
     for (const file of files) api.addToGroup(file.name, await file.text());
     showGroup(api.checkGroup());

@@ -141,6 +141,23 @@ test('saved, opened again, printed on A4 with its values; a bad file changes not
   }
 });
 
+// Written by the desktop program (its report probe: a name typed, S41 turned twice, 1 0 1
+// entered, then «Сохранить»): the page opens it with the bench as the desktop left it.
+test('a report saved by the desktop program opens on the page, bench and all', async () => {
+  const { context, page, errors } = await open(browser);
+  try {
+    await page.setInputFiles('#open-file', new URL('./desktop-saved.trevalon-report', import.meta.url).pathname);
+    await page.waitForFunction(() => document.getElementById('report-student').value === 'Иванов И. И.');
+    const shown = await snapshot(page);
+    assert.match(shown.display.replace(/\s+/g, ' '), /Перв\. код : 101 Корр\. код : 101101/);
+    assert.equal(shown.caption, 'Trevalon v1.0 - Код с повторением и инверсией - Корректирующий код');
+    assert.equal(await page.locator('#report-forms :text("не наблюдалось")').count(), 0);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 test('several files opened at once make the group table; the journal exports as CSV', async () => {
   const { context, page, errors } = await open(browser, { acceptDownloads: true });
   try {
