@@ -11,6 +11,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -79,6 +80,11 @@ TMainWindow::TMainWindow(QString autosaveFolder) : folder_(std::move(autosaveFol
 TMainWindow::~TMainWindow() { AttachJournal(*panel_, nullptr); }
 
 void TMainWindow::BuildMenu() {
+    // F10 opens the first menu, as in the desktop's other programs: with a Russian keyboard the
+    // menus' Alt letters are Cyrillic, and Alt alone opens nothing in Qt's style here.
+    auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
     file->addAction(QStringLiteral("&Новый отчёт"), QKeySequence::New, this,
                     [this] { NewReport(report_.tasks.variant); });
@@ -101,6 +107,10 @@ void TMainWindow::BuildMenu() {
     // The panel's own keys do the work, so the menu and the keys act alike.
     help->addAction(QStringLiteral("&Руководство"), this, [this] { panel_->RunHelp(); });
     help->addAction(QStringLiteral("&О программе"), this, [this] { panel_->RunAbout(); });
+    // The report's own window answers the same shortcuts: a student typing there saves with
+    // Ctrl+S and checks with Ctrl+K without going back to the bench.
+    reportWindow_->addActions(file->actions());
+    reportWindow_->addActions(report->actions());
 }
 
 void TMainWindow::showEvent(QShowEvent* event) {
@@ -380,6 +390,7 @@ void TMainWindow::Check() {
     CheckReport(report_, journal_);
     Snapshot();
     Refresh();
+    reportWindow_->Say(Q(CheckSummary(report_)));
 }
 
 void TMainWindow::Snapshot() {

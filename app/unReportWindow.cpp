@@ -11,9 +11,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include "unAnnouncer.h"
+#include "unScreenReader.h"
 
 namespace {
 
@@ -62,6 +66,14 @@ QString ActionText(const TAction& action) {
             return QStringLiteral("«Проверить»");
     }
     return {};
+}
+
+// Qt tells a screen reader of a line edit's first caret move, on the first focus, before the
+// focus itself; Orca takes the move for the focus and says nothing. The move told once here,
+// the first Tab into the field is heard like every later one.
+void HeardFromTheFirstFocus(QWidget* parent) {
+    for (QLineEdit* edit : parent->findChildren<QLineEdit*>())
+        edit->setCursorPosition(edit->cursorPosition());
 }
 
 }  // namespace
@@ -141,6 +153,16 @@ TReportWindow::TReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     journalLayout->addWidget(journal_);
     journalLayout->addWidget(csv);
     tabs_->addTab(journalPage, QStringLiteral("&Журнал"));
+    status_ = new QStatusBar;
+    status_->setSizeGripEnabled(false);
+    announcer_ = new TAnnouncer(status_);
+    outer->addWidget(status_);
+    HeardFromTheFirstFocus(this);
+}
+
+void TReportWindow::Say(const QString& text) {
+    status_->showMessage(text);
+    announcer_->Say(text);
 }
 
 void TReportWindow::EmitTitle() {
@@ -215,6 +237,7 @@ void TReportWindow::BuildForms(const TReportTasks& tasks) {
         formsLayout_->addWidget(box);
     }
     formsLayout_->addStretch();
+    HeardFromTheFirstFocus(forms_);
 }
 
 void TReportWindow::ShowReport(const TReport& report, const std::set<std::string>& unobserved) {
@@ -247,6 +270,9 @@ void TReportWindow::ShowReport(const TReport& report, const std::set<std::string
             view.edit->setPalette(palette);
         } else if (QTableWidgetItem* cell = view.table->item(view.row, view.column)) {
             if (cell->text().toStdString() != text) cell->setText(Q(text));
+            // An empty cell says so, where it would say nothing at all.
+            cell->setData(Qt::AccessibleTextRole,
+                          text.empty() ? QStringLiteral("пусто") : Q(ForTheEar(text)));
             cell->setData(Qt::AccessibleDescriptionRole, state);
             cell->setToolTip(state);
             cell->setBackground(CellColour(view.kind, mark, unseen));

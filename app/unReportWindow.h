@@ -13,9 +13,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class QStatusBar;
 class QTabWidget;
 class QTableWidget;
 class QVBoxLayout;
+class TAnnouncer;
 
 // The lab report beside the bench, in a window of its own that never blocks the panel: the title
 // block, the three forms and what is still missing, and the journal as a second tab. It shows
@@ -30,6 +32,8 @@ public:
     void ShowReport(const TReport& report, const std::set<std::string>& unobserved);
     // Shows the journal's entries; only those added since the last call are laid out.
     void ShowJournal(const std::vector<TJournalEntry>& entries);
+    // Shows a sentence in the window's status line, and has a screen reader say it.
+    void Say(const QString& text);
 
     // The editor of a cell, for a field, or the table holding it with its row and column.
     QLineEdit* FieldEdit(const std::string& id) const;
@@ -55,6 +59,8 @@ private:
     void EmitTitle();
 
     QTabWidget* tabs_ = nullptr;
+    QStatusBar* status_ = nullptr;
+    TAnnouncer* announcer_ = nullptr;
     QLineEdit *student_ = nullptr, *group_ = nullptr, *date_ = nullptr;
     QSpinBox* variant_ = nullptr;
     QListWidget* missing_ = nullptr;

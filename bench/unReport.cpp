@@ -630,6 +630,20 @@ void CheckReport(TReport& report, TJournal& journal) {
     journal.RecordCheck();
 }
 
+std::string CheckSummary(const TReport& report) {
+    int right = 0, wrong = 0, empty = 0;
+    for (const TReportCell& cell : ReportCells(report.tasks)) {
+        if (cell.kind != TCellKind::Typed) continue;
+        const auto mark = report.marks.find(cell.id);
+        if (mark == report.marks.end() || mark->second == TMark::None)
+            ++empty;
+        else
+            ++(mark->second == TMark::Right ? right : wrong);
+    }
+    return "Проверено: верно " + Text(right) + ", неверно " + Text(wrong) + ", не заполнено " +
+           Text(empty) + ".";
+}
+
 std::vector<std::string> UnobservedCells(const TReport& report,
                                          const std::vector<TJournalEntry>& journal) {
     return UnobservedCells(report, Replay(journal).observations);

@@ -121,6 +121,9 @@ bool TypeCell(TReport& report, const std::string& id, const std::string& value);
 // «Проверить»: marks each filled typed cell right or wrong (an empty one loses its mark) and
 // records the press in the journal.
 void CheckReport(TReport& report, TJournal& journal);
+// What the last «Проверить» found, as a sentence: how many typed cells are right, how many wrong
+// and how many still empty; never which value is right.
+std::string CheckSummary(const TReport& report);
 // Whether a typed value is right for its cell; false for a cell that is not typed or has no
 // answer for the observations the report holds.
 bool IsRightValue(const TReport& report, const std::string& id, const std::string& value);

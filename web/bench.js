@@ -41,7 +41,7 @@ export async function connect() {
     newReport: module.cwrap('trv_report_new', null, ['number']),
     report: records('report'),
     setReport: (id, value) => module.ccall('trv_report_set', 'number', ['string', 'string'], [id, value]) === 1,
-    checkReport: module.cwrap('trv_report_check', null, []),
+    checkReport: text('report_check'),
     reportFile: text('report_file'),
     openReport: text('report_open', ['text']),
     autosaveLines: records('autosave_lines'),

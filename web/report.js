@@ -308,11 +308,10 @@ for (const key of ['student', 'group', 'date', 'checkedBy', 'grade']) {
 }
 
 document.getElementById('report-check').addEventListener('click', () => {
-  api.checkReport();
+  const found = api.checkReport();
   snapshot();  // the marks are kept whole: an autosave line holds an action or a typed cell
   refresh();
-  document.getElementById('report-said').textContent =
-    'Проверено: ' + [...cellNodes.values()].filter(p => p.mark.classList.contains('wrong')).length + ' неверно.';
+  document.getElementById('report-said').textContent = found;
 });
 
 // ----- the teacher's table of a group -----

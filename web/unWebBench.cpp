@@ -412,7 +412,12 @@ EMSCRIPTEN_KEEPALIVE int trv_report_set(const char* id, const char* value) {
 }
 
 // «Проверить».
-EMSCRIPTEN_KEEPALIVE void trv_report_check() { CheckReport(gReport, gJournal); }
+// «Проверить»; gives what it found, to be said.
+EMSCRIPTEN_KEEPALIVE const char* trv_report_check() {
+    CheckReport(gReport, gJournal);
+    gOut = CheckSummary(gReport);
+    return gOut.c_str();
+}
 
 // The report's file as it now stands; also the autosave's snapshot.
 EMSCRIPTEN_KEEPALIVE const char* trv_report_file() {

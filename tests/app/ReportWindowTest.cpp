@@ -1,7 +1,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -55,6 +57,13 @@ private slots:
         QCOMPARE(window.Panel().size(), QSize(714, 524));
         QCOMPARE(window.Panel().mapTo(&window, QPoint()).x(), 0);
         QCOMPARE(window.height(), window.Panel().mapTo(&window, QPoint()).y() + 524);
+        // F10 opens the first menu, the keyboard's way into the menus whatever the layout.
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTest::keyClick(&window, Qt::Key_F10);
+        QCOMPARE(window.menuBar()->activeAction(), window.menuBar()->actions().constFirst());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         window.ShowReport();
         TReportWindow& report = window.ReportWindow();
         Type(report.findChild<QLineEdit*>("student"), "Петрова А. С.");
@@ -86,15 +95,28 @@ private slots:
         QLineEdit* kEdit = report.FieldEdit("1.k");
         QVERIFY(kEdit && !kEdit->isReadOnly());
         auto* check = report.findChild<QPushButton*>("check");
+        // Checked with the button, then with the menu's Ctrl+K typed in the report's window;
+        // each time the status line (and a screen reader) says what was found.
         const struct {
             QString typed;
             TMark mark;
             const char* said;
-        } attempts[] = {{k + "1", TMark::Wrong, "неверно"}, {k, TMark::Right, "верно"}};
+            bool byKey;
+            const char* found;
+        } attempts[] = {{k + "1", TMark::Wrong, "неверно", false, "верно 0, неверно 1,"},
+                        {k, TMark::Right, "верно", true, "верно 1, неверно 0,"}};
         for (const auto& attempt : attempts) {
             Type(kEdit, attempt.typed);
-            check->click();
+            if (attempt.byKey) {
+                report.activateWindow();
+                QVERIFY(QTest::qWaitForWindowActive(&report));
+                QTest::keyClick(&report, Qt::Key_K, Qt::ControlModifier);
+            } else {
+                check->click();
+            }
             QCOMPARE(window.Report().marks.at("1.k"), attempt.mark);
+            QVERIFY2(report.findChild<QStatusBar*>()->currentMessage().contains(attempt.found),
+                     qPrintable(report.findChild<QStatusBar*>()->currentMessage()));
             QCOMPARE(kEdit->accessibleDescription(), attempt.said);
             QCOMPARE(kEdit->text(), attempt.typed);
             QCOMPARE(window.Journal().Entries().back().action.kind, TActionKind::Check);

@@ -11,7 +11,8 @@ and say-all off. After each key the lines Orca spoke, once it has fallen quiet, 
   - after Space or an arrow: exactly what changed, once, and nothing else;
   - after a refused press: the warning's text once, and the box's button;
   - after the Return that closes the box: the key's name again, and what changed, once.
-Orca allows one copy per user, so the test lives in a process namespace of its own, and all it
+Then the lab report is walked by keys on a fresh start: each field reached by Tab must be heard
+by its caption, and «Проверить» by what it found. Orca allows one copy per user, so the test lives in a process namespace of its own, and all it
 starts ends with it. Without Orca and its companions the test fails; it never skips.
 """
 
@@ -33,6 +34,20 @@ NEEDED = {
 }
 QUIET = 0.8  # s of silence after which Orca has said all a key brings
 PATIENCE = {"space": 12.0, "Return": 8.0}  # a box, or a window coming back, takes longer
+
+# The report walked by keys: a key, what must be heard after it, and how often the key may be
+# pressed until it is (the page's report comes after its bar and panel in the Tab order).
+REPORT_WALK = {
+    "desktop": [("ctrl+r", "Выполнил", 1), ("Tab", "Группа", 1), ("Tab", "Вариант", 1),
+                ("Tab", "Дата", 1), ("Tab", "Проверить", 1), ("Tab", "Осталось сделать", 1),
+                ("Tab", "Информационные символы", 1),
+                ("Tab", "Проверочные символы через информационные", 1),
+                ("ctrl+k", "Проверено: верно 0, неверно 0", 1)],
+    "page": [("Tab", "Отчёт", 3), ("Return", None, 1), ("Tab", "Выполнил", 16),
+             ("Tab", "Группа", 1), ("Tab", "Дата", 1), ("Tab", "Проверил", 1), ("Tab", "Оценка", 1),
+             ("Tab", "Проверить", 1), ("Tab", "Информационные символы", 1),
+             ("shift+Tab", "Проверить", 1), ("space", "Проверено: верно 0, неверно 0", 1)],
+}
 
 
 def fail(message):
@@ -260,6 +275,22 @@ def main():
                     print("              " + fault)
                     faults += 1
             stop(app)
+        print("== the report", flush=True)
+        app = start(orca, target, work)
+        for key, wanted_text, tries in REPORT_WALK["page" if target.endswith(".html") else "desktop"]:
+            for _ in range(tries):
+                orca.xdotool("key", "--clearmodifiers", key)
+                time.sleep(0.2)
+                orca.quiet(PATIENCE.get(key, 6.0), started=wanted_text is not None)
+                lines = orca.take()
+                heard = wanted_text is None or any(wanted_text in normal(line) for line in lines)
+                if heard:
+                    break
+            print(("   " if heard else "!! ") + key.ljust(10) + " wanted: " +
+                  (wanted_text or "(anything)"))
+            print("              heard: " + (" | ".join(lines) or "(nothing)"))
+            faults += not heard
+        stop(app)
     if faults:
         fail(f"{faults} keys were not heard as the bench says")
 
