@@ -168,10 +168,7 @@ QString TMainWindow::UnfinishedReport() const {
     ReadReportText(QDir(folder_).filePath(kLinesName), lines, nullptr);
     TReportFile file;
     if (!ReadAutosave(snapshot, lines, file).empty()) return {};
-    const bool started =
-        !file.journal.empty() || !file.report.student.empty() ||
-        file.report.cells.size() > ::NewReport(file.report.tasks.variant).cells.size();
-    if (!started) return {};
+    if (!HoldsWork(file)) return {};
     QDateTime when = QFileInfo(QDir(folder_).filePath(kSnapshotName)).lastModified();
     const QFileInfo linesInfo(QDir(folder_).filePath(kLinesName));
     if (linesInfo.exists() && linesInfo.lastModified() > when) when = linesInfo.lastModified();

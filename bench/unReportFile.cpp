@@ -507,3 +507,13 @@ std::string ReadAutosave(std::string_view snapshot, std::string_view lines, TRep
 }
 
 namespace {}  // namespace
+
+bool HoldsWork(const TReportFile& file) {
+    if (!file.journal.empty() || !file.report.student.empty() || !file.report.group.empty())
+        return true;
+    for (const auto& [id, value] : file.report.cells) {
+        const TCellKind kind = KindOf(file.report.tasks, id);
+        if (!value.empty() && (kind == TCellKind::Typed || kind == TCellKind::Free)) return true;
+    }
+    return false;
+}

@@ -35,6 +35,10 @@ std::string ReportSizeError(std::size_t bytes);
 // that names what is wrong, and `file` is left exactly as it was.
 std::string ReadReportFile(std::string_view text, TReportFile& file);
 
+// Whether an unfinished report holds anything of the student's own: a name or a group, a cell
+// he typed, or an action at the bench. Only such a report is offered back at the next start.
+bool HoldsWork(const TReportFile& file);
+
 // The autosave: the whole file now and then (on opening, on saving), and after it one line
 // appended per finished action or typed cell, so a crash loses nothing up to the last one and a
 // click never rewrites a file that grows with the journal.

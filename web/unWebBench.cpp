@@ -454,13 +454,7 @@ EMSCRIPTEN_KEEPALIVE const char* trv_autosave_lines() {
 EMSCRIPTEN_KEEPALIVE const char* trv_autosave_peek(const char* snapshot, const char* lines) {
     TReportFile file;
     const std::string error = ReadAutosave(snapshot, lines, file);
-    // Only a report the student has put something of his own into is offered back; a bench
-    // merely tried starts afresh, as it always has.
-    bool owned = !file.report.student.empty() || !file.report.group.empty();
-    for (const auto& [id, value] : file.report.cells) {
-        const TCellKind kind = KindOf(file.report.tasks, id);
-        owned = owned || (!value.empty() && (kind == TCellKind::Typed || kind == TCellKind::Free));
-    }
+    const bool owned = error.empty() && HoldsWork(file);
     return Hand({{"error", error},
                  {"owned", owned},
                  {"student", file.report.student},

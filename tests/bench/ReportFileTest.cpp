@@ -165,6 +165,32 @@ TEST(Autosave, SnapshotAndLinesGiveTheWholeSession) {
     EXPECT_EQ(read.report, a.whole.report);
 }
 
+// Only a report with something of the student's in it is offered back at the next start: a
+// fresh one, with the variant's own cells, is not; a name, a group, a typed or free cell or a
+// single action at the bench is.
+TEST(Autosave, OfferedBackOnlyWithTheStudentsWork) {
+    EXPECT_FALSE(HoldsWork({NewReport(7), {}}));
+    const TReportFile sample = SampleFile();
+    EXPECT_TRUE(HoldsWork(sample));
+    const struct {
+        const char* what;
+        void (*change)(TReportFile&, const TReportFile&);
+    } cases[] = {
+        {"name", [](TReportFile& f, const TReportFile&) { f.report.student = "Петров"; }},
+        {"group", [](TReportFile& f, const TReportFile&) { f.report.group = "ИБ-21"; }},
+        {"typed",
+         [](TReportFile& f, const TReportFile&) { TypeCell(f.report, FieldId(1, "k"), "4"); }},
+        {"free", [](TReportFile& f,
+                    const TReportFile&) { TypeCell(f.report, FieldId(2, "conclusion"), "Вывод"); }},
+        {"action", [](TReportFile& f, const TReportFile& s) { f.journal = {s.journal.front()}; }},
+    };
+    for (const auto& c : cases) {
+        TReportFile file{NewReport(3), {}};
+        c.change(file, sample);
+        EXPECT_TRUE(HoldsWork(file)) << c.what;
+    }
+}
+
 TEST(Autosave, BadLineGivesItsMessageAndChangesNothing) {
     const TAutosaved a = Autosaved();
     struct {

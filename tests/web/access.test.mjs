@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { launch, open, ready, snapshot, click, panelToPage } from './browser.mjs';
+import { launch, restart, open, snapshot, click, panelToPage } from './browser.mjs';
 
 const WASM = readFileSync(process.env.TREVALON_WASM).toString('base64');
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -111,8 +111,7 @@ const said = page => page.evaluate(() => document.getElementById('said').textCon
 
 // Turns the switches with the arrows from the first pair, focusing them by Tab.
 async function turnByKeys(page, codeType, mode) {
-  await page.reload();
-  await ready(page);
+  await restart(page);
   await tabTo(page, 'S41');
   for (let i = 1; i < codeType; ++i) await page.keyboard.press('ArrowRight');
   await page.keyboard.press('Tab');

@@ -9,7 +9,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { createInterface } from 'node:readline';
-import { launch, open, ready, snapshot, panelToPage, panelDifferences } from './browser.mjs';
+import { launch, restart, open, snapshot, panelToPage, panelDifferences } from './browser.mjs';
 
 const EVENTS = Number(process.env.TREVALON_MONKEY_EVENTS ?? 10_000);
 const SEED = process.env.TREVALON_MONKEY_SEED ??
@@ -124,8 +124,7 @@ test(`${EVENTS} random mouse events agree with the oracle (seed ${SEED})`, async
       storm = item.storm;
       recent = [];
       held = 0;
-      await page.reload();
-      await ready(page);
+      await restart(page);
       at = await panelToPage(page);
       const seen = await snapshot(page);
       aboutBefore = seen.about;

@@ -10,7 +10,7 @@ import { mkdtempSync, statSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, ready, PAGE, PAGE_URL, centre } from './browser.mjs';
+import { launch, restart, ready, PAGE, PAGE_URL, centre } from './browser.mjs';
 
 const OPENINGS = Number(process.env.TREVALON_OPENINGS ?? 21), CLICKS = 301;
 const median = values => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -85,8 +85,7 @@ await page.addInitScript(() => addEventListener('pointerdown', () => {
 await page.goto(PAGE_URL);
 await ready(page);
 const keys = await clicks(page, ['K211', 'K212', 'K213']);
-await page.reload();
-await ready(page);
+await restart(page);
 const switches = await clicks(page, ['S41']);  // each click lays the whole bench out afresh
 await context.close();
 await browser.close();

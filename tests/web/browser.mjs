@@ -47,6 +47,14 @@ export async function ready(page) {
   if (state !== 'ready') throw new Error('the page did not start: ' + await page.textContent('body'));
 }
 
+// The page started afresh, as a new student starts it: the browser's autosave of the last one's
+// work is forgotten first, so no report is offered back.
+export async function restart(page) {
+  await page.evaluate(() => localStorage.clear());
+  await page.reload();
+  await ready(page);
+}
+
 // What the page shows: every element of the panel in stacking order, the display, the
 // caption and which dialog is open.
 export async function snapshot(page) {

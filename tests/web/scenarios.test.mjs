@@ -9,7 +9,7 @@ import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { PAGE, launch, open, ready, snapshot, click, centre, panelToPage, panelDifferences }
+import { PAGE, launch, open, restart, snapshot, click, centre, panelToPage, panelDifferences }
   from './browser.mjs';
 
 let browser;
@@ -56,8 +56,7 @@ const lamps = (seen, prefix, count) =>
   Array.from({ length: count }, (_, i) => seen.elements[prefix + (i + 1)].tag).join('');
 
 async function turnTo(page, codeType, mode) {
-  await page.reload();
-  await ready(page);
+  await restart(page);
   for (let i = 1; i < codeType; ++i) await click(page, 'S41');
   for (let i = 1; i < mode; ++i) await click(page, 'S42');
 }
