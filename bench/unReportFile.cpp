@@ -63,18 +63,6 @@ const char* SourceName(TInputSource source) {
     return "";
 }
 
-const char* MarkName(TMark mark) {
-    switch (mark) {
-        case TMark::Right:
-            return "right";
-        case TMark::Wrong:
-            return "wrong";
-        case TMark::None:
-            return "none";
-    }
-    return "";
-}
-
 // ---- writing -------------------------------------------------------------------------------
 
 ordered TasksJson(const TReportTasks& t) {
@@ -354,13 +342,14 @@ public:
         if (!Element(e.action.element, e.action.kind, path + ".element")) return false;
         if (const json* button = Member(j, "button")) {
             if (!Text(button, path + ".button", name, 16)) return false;
-            if (name == "left")
-                e.action.button = TMouseButton::Left;
-            else if (name == "right")
-                e.action.button = TMouseButton::Right;
-            else if (name == "other")
-                e.action.button = TMouseButton::Other;
-            else
+            bool found = false;
+            for (const TMouseButton b :
+                 {TMouseButton::Left, TMouseButton::Right, TMouseButton::Other})
+                if (name == ButtonName(b)) {
+                    e.action.button = b;
+                    found = true;
+                }
+            if (!found)
                 return Fail(path + ".button", "должно быть \"left\", \"right\" или \"other\"");
         }
         if (!Text(Member(j, "source"), path + ".source", name, 16)) return false;
@@ -393,6 +382,18 @@ public:
 };
 
 }  // namespace
+
+const char* MarkName(TMark mark) {
+    switch (mark) {
+        case TMark::Right:
+            return "right";
+        case TMark::Wrong:
+            return "wrong";
+        case TMark::None:
+            return "none";
+    }
+    return "";
+}
 
 std::string WriteReportFile(const TReportFile& file) {
     const TReport& r = file.report;

@@ -155,18 +155,6 @@ const char* CellKindName(TCellKind kind) {
     return "free";
 }
 
-const char* MarkName(TMark mark) {
-    switch (mark) {
-        case TMark::Right:
-            return "right";
-        case TMark::Wrong:
-            return "wrong";
-        case TMark::None:
-            return "";
-    }
-    return "";
-}
-
 // One cell as the page shows it: its value, its kind, its mark and whether the journal
 // reproduces it.
 Json CellRecord(const std::string& id, TCellKind kind, const std::vector<std::string>& unobserved) {
