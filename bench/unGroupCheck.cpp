@@ -1,5 +1,6 @@
 #include "unGroupCheck.h"
 
+#include "unCsv.h"
 #include "unReport.h"
 #include "unReportFile.h"
 
@@ -58,13 +59,6 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
 std::string Times(int n) {
     const bool few = n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14);
     return std::to_string(n) + (few ? " раза" : " раз");
-}
-
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + "\"";
 }
 
 }  // namespace
@@ -126,13 +120,7 @@ std::string ResultCsv(const std::vector<TReportResult>& results) {
                                "Тот же журнал", "Ошибка файла"})
         header.emplace_back(column);
 
-    std::string csv;
-    const auto row = [&csv](const std::vector<std::string>& fields) {
-        for (std::size_t i = 0; i < fields.size(); ++i)
-            csv += (i == 0 ? "" : ",") + CsvField(fields[i]);
-        csv += "\r\n";
-    };
-    row(header);
+    std::string csv = CsvRow(header);
     for (const TReportResult& r : results) {
         std::vector<std::string> fields = {r.file, r.student, r.group,
                                            r.error.empty() ? std::to_string(r.variant) : ""};
@@ -143,7 +131,7 @@ std::string ResultCsv(const std::vector<TReportResult>& results) {
         fields.push_back(Joined(r.unobservedCells, " "));
         fields.push_back(Joined(r.sameJournalAs, " "));
         fields.push_back(r.error);
-        row(fields);
+        csv += CsvRow(fields);
     }
     return csv;
 }

@@ -2,15 +2,19 @@
 
 #include <cstdio>
 
+#include "unCsv.h"
+
 namespace {
 
-std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+// A word or the lamps with a blank between symbols: a spreadsheet would take "0110" for the
+// number 110 and a row of forty lamps for a number in exponent form.
+std::string Spaced(const std::string& symbols) {
+    std::string spaced;
+    for (const char c : symbols) {
+        if (!spaced.empty()) spaced += ' ';
+        spaced += c;
     }
-    return out + "\"";
+    return spaced;
 }
 
 // "2026-12-16 01:02:03.456" from milliseconds since 1970, without the C library's time zone
@@ -58,9 +62,8 @@ std::string ActionWords(const TAction& action) {
 }
 
 std::string JournalCsv(const std::vector<TJournalEntry>& entries) {
-    std::string csv =
-        "\xEF\xBB\xBF\"Время (UTC)\",\"Действие\",\"Элемент\",\"Чем\",\"S41\",\"S42\","
-        "\"Введено\",\"Второе слово\",\"Лампы\",\"Табло\"\r\n";
+    std::string csv = "\xEF\xBB\xBF" + CsvRow({"Время (UTC)", "Действие", "Элемент", "Чем", "S41",
+                                               "S42", "Введено", "Второе слово", "Лампы", "Табло"});
     for (const TJournalEntry& entry : entries) {
         const TAction& a = entry.action;
         std::vector<std::string> row = {TimeText(a.time), ActionWords(a), a.element,
@@ -71,11 +74,11 @@ std::string JournalCsv(const std::vector<TJournalEntry>& entries) {
             std::string display;
             for (const std::string& line : seen->display)
                 display += (display.empty() ? "" : "\n") + line;
-            row.insert(row.end(), {std::to_string(seen->codeType), std::to_string(seen->mode),
-                                   seen->entered, seen->second, seen->lamps, display});
+            row.insert(row.end(),
+                       {std::to_string(seen->codeType), std::to_string(seen->mode),
+                        Spaced(seen->entered), Spaced(seen->second), Spaced(seen->lamps), display});
         }
-        for (std::size_t i = 0; i < row.size(); ++i) csv += (i ? "," : "") + Quoted(row[i]);
-        csv += "\r\n";
+        csv += CsvRow(row);
     }
     return csv;
 }

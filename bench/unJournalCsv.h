@@ -6,8 +6,8 @@
 #include "unJournal.h"
 
 // The journal as a spreadsheet: one row per action with its time (UTC), what was done, with what,
-// and what the bench then showed. Comma-separated, every field quoted, so LibreOffice Calc opens
-// it as it is; a byte order mark tells it the text is UTF-8.
+// and what the bench then showed. Comma-separated, so LibreOffice Calc opens it as it is, the
+// words and lamps kept as text; a byte order mark tells it the text is UTF-8.
 std::string JournalCsv(const std::vector<TJournalEntry>& entries);
 
 // An action as the journal shows it to a person: "нажата клавиша", "переключатель назад".

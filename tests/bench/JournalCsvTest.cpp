@@ -20,8 +20,9 @@ std::vector<std::string> Lines(const std::string& csv) {
 }  // namespace
 
 // One row per action, its UTC time written out (also across a leap day and before 1970), which
-// hand did it, and what the bench showed with quotes doubled and a line break kept in its field.
-TEST(JournalCsv, OneQuotedRowPerAction) {
+// hand did it, and what the bench showed: the words and lamps spaced so a spreadsheet keeps them
+// as text, quotes doubled and a line break kept in its quoted field.
+TEST(JournalCsv, OneRowPerAction) {
     TObservation seen{3, 2, "1010", "0110", "1.0", {"Перв. код : \"1010\"", "Хэм. расст. : 2"}};
     const std::vector<TJournalEntry> entries = {
         {{951782400123, TActionKind::PressKey, "K211", TMouseButton::Left, TInputSource::Keyboard},
@@ -31,10 +32,10 @@ TEST(JournalCsv, OneQuotedRowPerAction) {
     };
     const std::vector<std::string> lines = Lines(JournalCsv(entries));
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_EQ(lines[0].rfind("\xEF\xBB\xBF\"Время (UTC)\",", 0), 0u);
+    EXPECT_EQ(lines[0].rfind("\xEF\xBB\xBFВремя (UTC),Действие,", 0), 0u);
     EXPECT_EQ(lines[1],
-              "\"2000-02-29 00:00:00.123\",\"нажата клавиша\",\"K211\",\"клавиатура\",\"3\",\"2\","
-              "\"1010\",\"0110\",\"1.0\",\"Перв. код : \"\"1010\"\"\nХэм. расст. : 2\"");
-    EXPECT_EQ(lines[2], "\"1969-12-31 23:59:59.999\",\"переключатель назад\",\"S41\",\"мышь\"");
-    EXPECT_EQ(lines[3], "\"2026-12-28 00:00:00.000\",\"«Проверить»\",\"\",\"\"");
+              "2000-02-29 00:00:00.123,нажата клавиша,K211,клавиатура,3,2,1 0 1 0,0 1 1 0,1 . 0,"
+              "\"Перв. код : \"\"1010\"\"\nХэм. расст. : 2\"");
+    EXPECT_EQ(lines[2], "1969-12-31 23:59:59.999,переключатель назад,S41,мышь");
+    EXPECT_EQ(lines[3], "2026-12-28 00:00:00.000,«Проверить»,,");
 }

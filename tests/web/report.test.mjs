@@ -164,7 +164,7 @@ test('several files opened at once make the group table; the journal exports as 
     await fill(page);
     const text = await saved(page);
     const [csv] = await Promise.all([page.waitForEvent('download'), command(page, '#menu-file', 'csv')]);
-    assert.match(readFileSync(await csv.path(), 'utf8'), /^\ufeff"Время \(UTC\)","Действие".*\r\n.*,"переключатель вперёд","S41","мышь",/s);
+    assert.match(readFileSync(await csv.path(), 'utf8'), /^\ufeffВремя \(UTC\),Действие.*\r\n.*,переключатель вперёд,S41,мышь,/s);
 
     await page.setInputFiles('#open-file', [
       { name: 'a.trevalon-report', mimeType: 'application/json', buffer: Buffer.from(text) },
