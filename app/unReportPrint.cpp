@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QTextDocument>
 
+#include "unKernel.h"
+
 namespace {
 
 QString Q(std::string_view text) {
@@ -35,6 +37,9 @@ QString ReportHtml(const TReport& report, const std::set<std::string>& unobserve
     titleRow(QStringLiteral("Выполнил"), Q(report.student));
     titleRow(QStringLiteral("Группа"), Q(report.group));
     titleRow(QStringLiteral("Вариант"), QString::number(report.tasks.variant));
+    titleRow(
+        QStringLiteral("Лабораторная работа № (код, положение S41)"),
+        QStringLiteral("%1. %2").arg(report.tasks.code).arg(Q(CodeTypeName(report.tasks.code))));
     titleRow(QStringLiteral("Дата"), Q(report.date));
     titleRow(QStringLiteral("Проверил"), Q(report.checkedBy));
     titleRow(QStringLiteral("Оценка"), Q(report.grade));
