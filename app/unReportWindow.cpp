@@ -23,25 +23,6 @@ namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-// What a cell says of itself to a screen reader and in its tip; colour alone tells nothing.
-QString CellState(TCellKind kind, TMark mark, bool empty, bool unobserved) {
-    switch (kind) {
-        case TCellKind::Given:
-            return QStringLiteral("задание варианта, только чтение");
-        case TCellKind::Observed:
-            if (unobserved) return Q(kNotObserved);
-            return empty ? QStringLiteral("заполнится со стенда, только чтение")
-                         : QStringLiteral("со стенда, только чтение");
-        case TCellKind::Typed:
-            if (mark == TMark::Right) return QStringLiteral("верно");
-            if (mark == TMark::Wrong) return QStringLiteral("неверно");
-            return QStringLiteral("вводится, проверяется кнопкой «Проверить»");
-        case TCellKind::Free:
-            return QStringLiteral("свободный текст");
-    }
-    return {};
-}
-
 QColor CellColour(TCellKind kind, TMark mark, bool unobserved) {
     if (unobserved) return QColor(255, 200, 120);
     if (kind == TCellKind::Given || kind == TCellKind::Observed) return QColor(232, 236, 242);
@@ -260,7 +241,8 @@ void TReportWindow::ShowReport(const TReport& report, const std::set<std::string
         const auto marked = report.marks.find(id);
         const TMark mark = marked != report.marks.end() ? marked->second : TMark::None;
         const bool unseen = unobserved.contains(id);
-        const QString state = CellState(view.kind, mark, text.empty(), unseen);
+        // Said and shown in its tip: colour alone tells nothing.
+        const QString state = Q(CellState(view.kind, mark, text.empty(), unseen));
         if (view.edit) {
             setText(view.edit, text);
             view.edit->setAccessibleDescription(state);

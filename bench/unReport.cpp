@@ -630,6 +630,23 @@ void CheckReport(TReport& report, TJournal& journal) {
     journal.RecordCheck();
 }
 
+std::string CellState(TCellKind kind, TMark mark, bool empty, bool unobserved) {
+    switch (kind) {
+        case TCellKind::Given:
+            return "задание варианта, только чтение";
+        case TCellKind::Observed:
+            if (unobserved) return std::string(kNotObserved);
+            return empty ? "заполнится со стенда, только чтение" : "со стенда, только чтение";
+        case TCellKind::Typed:
+            if (mark == TMark::Right) return "верно";
+            if (mark == TMark::Wrong) return "неверно";
+            return "вводится, проверяется кнопкой «Проверить»";
+        case TCellKind::Free:
+            return "свободный текст";
+    }
+    return {};
+}
+
 std::string CheckSummary(const TReport& report) {
     int right = 0, wrong = 0, empty = 0;
     for (const TReportCell& cell : ReportCells(report.tasks)) {

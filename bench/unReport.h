@@ -121,6 +121,10 @@ bool TypeCell(TReport& report, const std::string& id, const std::string& value);
 // «Проверить»: marks each filled typed cell right or wrong (an empty one loses its mark) and
 // records the press in the journal.
 void CheckReport(TReport& report, TJournal& journal);
+// What a cell is and how it stands, as a screen reader says it and a tip shows it: "задание
+// варианта, только чтение", "со стенда, только чтение", "вводится, проверяется кнопкой
+// «Проверить»", "верно", "неверно", "свободный текст", or that it was not observed.
+std::string CellState(TCellKind kind, TMark mark, bool empty, bool unobserved);
 // What the last «Проверить» found, as a sentence: how many typed cells are right, how many wrong
 // and how many still empty; never which value is right.
 std::string CheckSummary(const TReport& report);

@@ -216,11 +216,13 @@ const paperCopy = input => input.after(el('span', { className: 'paper', id: inpu
 function placeCell(cell, label) {
   const [node, control] = cellControl(cell, label);
   const mark = el('span', { className: 'mark', id: 'mark-' + cell.id });
-  cellNodes.set(cell.id, { node: control, kind: cell.kind, mark });
+  // What the cell is and how it stands, for the ear: the bench's words, as on the desktop.
+  const state = el('span', { hidden: true, id: 'state-' + cell.id });
+  cellNodes.set(cell.id, { node: control, kind: cell.kind, mark, state });
   if (control.tagName !== 'INPUT') return [node, mark];
-  control.setAttribute('aria-describedby', mark.id);
+  control.setAttribute('aria-describedby', state.id);
   const paper = el('span', { className: 'paper', id: control.id + '-paper' });
-  return [node, paper, mark];
+  return [node, paper, mark, state];
 }
 
 function layOut(data) {
@@ -280,7 +282,8 @@ function refresh() {
     } else {
       place.node.textContent = cell.value;
     }
-    place.mark.textContent = cell.notObserved ? 'не наблюдалось на стенде' : MARKS[cell.mark] ?? '';
+    place.mark.textContent = cell.notObserved ? cell.state : MARKS[cell.mark] ?? '';
+    place.state.textContent = cell.state;
     place.mark.className = 'mark ' + (cell.notObserved ? 'wrong' : cell.mark);
   }
   document.getElementById('report-missing').replaceChildren(

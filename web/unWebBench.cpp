@@ -162,11 +162,14 @@ Json CellRecord(const std::string& id, TCellKind kind, const std::vector<std::st
     const auto mark = gReport.marks.find(id);
     bool notObserved = false;
     for (const std::string& u : unobserved) notObserved = notObserved || u == id;
-    return {{"id", id},
-            {"kind", CellKindName(kind)},
-            {"value", value == gReport.cells.end() ? std::string() : value->second},
-            {"mark", mark == gReport.marks.end() ? "" : MarkName(mark->second)},
-            {"notObserved", notObserved}};
+    return {
+        {"id", id},
+        {"kind", CellKindName(kind)},
+        {"value", value == gReport.cells.end() ? std::string() : value->second},
+        {"mark", mark == gReport.marks.end() ? "" : MarkName(mark->second)},
+        {"notObserved", notObserved},
+        {"state", CellState(kind, mark == gReport.marks.end() ? TMark::None : mark->second,
+                            value == gReport.cells.end() || value->second.empty(), notObserved)}};
 }
 
 // The report as its paper forms lay it out, every cell filled in as the report holds it.
