@@ -46,30 +46,6 @@ TMainWindow::TMainWindow(QString autosaveFolder) : folder_(std::move(autosaveFol
     connect(panel_, &QWidget::windowTitleChanged, this, &QWidget::setWindowTitle);
     connect(panel_, &TfrmTrevalon::BenchActed, this, &TMainWindow::AfterAction);
 
-    reportWindow_ = new TReportWindow(this);
-    connect(reportWindow_, &TReportWindow::CellTyped, this, &TMainWindow::TypeCell);
-    connect(reportWindow_, &TReportWindow::CheckRequested, this, &TMainWindow::Check);
-    connect(reportWindow_, &TReportWindow::ExportJournalRequested, this,
-            &TMainWindow::ExportJournal);
-    connect(reportWindow_, &TReportWindow::TitleEdited, this,
-            [this](const std::string& student, const std::string& group, const std::string& date) {
-                report_.student = student;
-                report_.group = group;
-                report_.date = date;
-                Snapshot();
-            });
-    connect(reportWindow_, &TReportWindow::VariantChosen, this, [this](int variant) {
-        // The forms follow the variant; what the student wrote of the title stays.
-        TReport changed = ::NewReport(variant);
-        changed.student = report_.student;
-        changed.group = report_.group;
-        changed.date = report_.date;
-        report_ = std::move(changed);
-        filled_ = false;
-        Snapshot();
-        Refresh();
-    });
-
     if (folder_.isEmpty())
         folder_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     BuildMenu();
@@ -109,8 +85,7 @@ void TMainWindow::BuildMenu() {
     help->addAction(QStringLiteral("&О программе"), this, [this] { panel_->RunAbout(); });
     // The report's own window answers the same shortcuts: a student typing there saves with
     // Ctrl+S and checks with Ctrl+K without going back to the bench.
-    reportWindow_->addActions(file->actions());
-    reportWindow_->addActions(report->actions());
+    reportActions_ = file->actions() + report->actions();
 }
 
 void TMainWindow::showEvent(QShowEvent* event) {
@@ -136,7 +111,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    reportWindow_->close();
+    if (reportWindow_) reportWindow_->close();
     QMainWindow::closeEvent(event);
 }
 
@@ -327,7 +302,39 @@ void TMainWindow::ExportJournal() {
         QMessageBox::warning(this, QStringLiteral("Журнал не сохранён"), error);
 }
 
+TReportWindow& TMainWindow::ReportWindow() {
+    if (reportWindow_) return *reportWindow_;
+    // Made when first asked for: its widgets load the desktop's own font, which the bench alone
+    // never needs, and a start that opens no report should not wait for it.
+    reportWindow_ = new TReportWindow(this);
+    connect(reportWindow_, &TReportWindow::CellTyped, this, &TMainWindow::TypeCell);
+    connect(reportWindow_, &TReportWindow::CheckRequested, this, &TMainWindow::Check);
+    connect(reportWindow_, &TReportWindow::ExportJournalRequested, this,
+            &TMainWindow::ExportJournal);
+    connect(reportWindow_, &TReportWindow::TitleEdited, this,
+            [this](const std::string& student, const std::string& group, const std::string& date) {
+                report_.student = student;
+                report_.group = group;
+                report_.date = date;
+                Snapshot();
+            });
+    connect(reportWindow_, &TReportWindow::VariantChosen, this, [this](int variant) {
+        // The forms follow the variant; what the student wrote of the title stays.
+        TReport changed = ::NewReport(variant);
+        changed.student = report_.student;
+        changed.group = report_.group;
+        changed.date = report_.date;
+        report_ = std::move(changed);
+        filled_ = false;
+        Snapshot();
+        Refresh();
+    });
+    reportWindow_->addActions(reportActions_);
+    return *reportWindow_;
+}
+
 void TMainWindow::ShowReport() {
+    ReportWindow();
     if (!reportWindow_->isVisible()) {
         // Beside the bench, where the screen has room.
         QRect beside(frameGeometry().topRight() + QPoint(8, 0), reportWindow_->size());
@@ -353,7 +360,7 @@ void TMainWindow::AfterAction() {
     for (; savedEntries_ < entries.size(); ++savedEntries_)
         AppendLine(AutosaveLine(entries[savedEntries_]));
     filled_ = false;
-    if (!refreshQueued_ && reportWindow_->isVisible()) {
+    if (!refreshQueued_ && reportWindow_ && reportWindow_->isVisible()) {
         refreshQueued_ = true;
         QTimer::singleShot(0, this, [this] {
             refreshQueued_ = false;
@@ -370,7 +377,7 @@ void TMainWindow::Fill() {
 }
 
 void TMainWindow::Refresh() {
-    if (!reportWindow_->isVisible()) return;
+    if (!reportWindow_ || !reportWindow_->isVisible()) return;
     Fill();
     reportWindow_->ShowReport(report_, unobserved_);
     reportWindow_->ShowJournal(journal_.Entries());
@@ -386,7 +393,8 @@ void TMainWindow::Check() {
     Fill();
     CheckReport(report_, journal_);
     Snapshot();
-    Refresh();
+    // The marks are read in the report, which comes up if it was not shown.
+    ShowReport();
     reportWindow_->Say(Q(CheckSummary(report_)));
 }
 

@@ -28,7 +28,8 @@ public:
     void SetAutosaveFolder(const QString& folder) { folder_ = folder; }
 
     TfrmTrevalon& Panel() const { return *panel_; }
-    TReportWindow& ReportWindow() const { return *reportWindow_; }
+    // The report's window, made on first use.
+    TReportWindow& ReportWindow();
     const TReport& Report() const { return report_; }
     const TJournal& Journal() const { return journal_; }
     QString FilePath() const { return path_; }
@@ -83,6 +84,7 @@ private:
 
     TfrmTrevalon* panel_ = nullptr;
     TReportWindow* reportWindow_ = nullptr;
+    QList<QAction*> reportActions_;  // the menu's, answered in the report's window too
     TReport report_;
     TJournal journal_;
     QString path_;
