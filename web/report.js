@@ -256,7 +256,6 @@ function layOut(data) {
   built = data.variant;
 }
 
-const MARKS = { right: 'верно', wrong: 'неверно' };
 
 let refreshQueued = false;
 function refresh() {
@@ -282,7 +281,8 @@ function refresh() {
     } else {
       place.node.textContent = cell.value;
     }
-    place.mark.textContent = cell.notObserved ? cell.state : MARKS[cell.mark] ?? '';
+    // Shown when there is something to show: a mark, or an observation the journal lacks.
+    place.mark.textContent = cell.notObserved || cell.mark !== 'none' ? cell.state : '';
     place.state.textContent = cell.state;
     place.mark.className = 'mark ' + (cell.notObserved ? 'wrong' : cell.mark);
   }

@@ -158,18 +158,18 @@ const char* CellKindName(TCellKind kind) {
 // One cell as the page shows it: its value, its kind, its mark and whether the journal
 // reproduces it.
 Json CellRecord(const std::string& id, TCellKind kind, const std::vector<std::string>& unobserved) {
-    const auto value = gReport.cells.find(id);
-    const auto mark = gReport.marks.find(id);
+    const auto found = gReport.cells.find(id);
+    const std::string value = found == gReport.cells.end() ? std::string() : found->second;
+    const auto marked = gReport.marks.find(id);
+    const TMark mark = marked == gReport.marks.end() ? TMark::None : marked->second;
     bool notObserved = false;
     for (const std::string& u : unobserved) notObserved = notObserved || u == id;
-    return {
-        {"id", id},
-        {"kind", CellKindName(kind)},
-        {"value", value == gReport.cells.end() ? std::string() : value->second},
-        {"mark", mark == gReport.marks.end() ? "" : MarkName(mark->second)},
-        {"notObserved", notObserved},
-        {"state", CellState(kind, mark == gReport.marks.end() ? TMark::None : mark->second,
-                            value == gReport.cells.end() || value->second.empty(), notObserved)}};
+    return {{"id", id},
+            {"kind", CellKindName(kind)},
+            {"value", value},
+            {"mark", MarkName(mark)},
+            {"notObserved", notObserved},
+            {"state", CellState(kind, mark, value.empty(), notObserved)}};
 }
 
 // The report as its paper forms lay it out, every cell filled in as the report holds it.
@@ -402,7 +402,6 @@ EMSCRIPTEN_KEEPALIVE int trv_report_set(const char* id, const char* value) {
     return 1;
 }
 
-// «Проверить».
 // «Проверить»; gives what it found, to be said.
 EMSCRIPTEN_KEEPALIVE const char* trv_report_check() {
     CheckReport(gReport, gJournal);

@@ -247,20 +247,20 @@ std::string FilledSummary() {
         int undetected = 0;
         for (const TWeightCounts& row : table.rows) undetected += row.undetected;
         html += "<tr>" + RowHeader(std::to_string(code) + ". " + Esc(CodeTypeName(code)));
-        for (const TColumnForm& column : form.columns) {
-            const std::string_view id = column.id;
-            if (id == "code") continue;
-            html += Cell(id == "k" || id == "r" ? ParamValue(code, std::string(id))
-                         : id == "n"            ? std::to_string(p.n)
-                         : id == "d"            ? std::to_string(p.d)
-                         : id == "detects"      ? std::to_string(p.d - 1)
-                         : id == "corrects"   ? (IsHammingCode(code) ? std::to_string((p.d - 1) / 2)
-                                                                     : "не исправляет")
-                         : id == "undetected" ? PerWord(table, undetected)
-                         : id == "pUndetected"
-                             ? Scientific(table.Probability(&TWeightCounts::undetected, 1e-2))
-                             : throw THelpError("no value for the summary's " + std::string(id)));
-        }
+        const auto value = [&](std::string_view id) -> std::string {
+            if (id == "k" || id == "r") return ParamValue(code, std::string(id));
+            if (id == "n") return std::to_string(p.n);
+            if (id == "d") return std::to_string(p.d);
+            if (id == "detects") return std::to_string(p.d - 1);
+            if (id == "corrects")
+                return IsHammingCode(code) ? std::to_string((p.d - 1) / 2) : "не исправляет";
+            if (id == "undetected") return PerWord(table, undetected);
+            if (id == "pUndetected")
+                return Scientific(table.Probability(&TWeightCounts::undetected, 1e-2));
+            throw THelpError("no value for the summary's " + std::string(id));
+        };
+        for (const TColumnForm& column : form.columns)
+            if (column.id != "code") html += Cell(value(column.id));
         html += "</tr>\n";
     }
     return html + "</table>\n";
