@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -26,10 +28,23 @@ namespace {
 
 QString Q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-const QString kSnapshotName = QStringLiteral("unfinished.trevalon-report");
-const QString kLinesName = QStringLiteral("unfinished.lines");
+// An autosave is a snapshot of the whole report and the lines appended since, under one base
+// name, locked by the run that writes it.
+const QString kSlotPrefix = QStringLiteral("unfinished");
+QString Snapshot(const QString& slot) { return slot + QStringLiteral(".trevalon-report"); }
+QString Lines(const QString& slot) { return slot + QStringLiteral(".lines"); }
+QString Lock(const QString& slot) { return slot + QStringLiteral(".lock"); }
 
 QString FileFilter() { return QStringLiteral("Отчёт Trevalon (*%1)").arg(Q(kReportExtension)); }
+
+QString Today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
+
+// The autosave a run left: its snapshot and lines read into a session's file.
+bool ReadSlot(const QString& slot, std::string& snapshot, std::string& lines) {
+    if (!ReadReportText(Snapshot(slot), snapshot, nullptr)) return false;
+    ReadReportText(Lines(slot), lines, nullptr);
+    return true;
+}
 
 }  // namespace
 
@@ -49,11 +64,14 @@ TMainWindow::TMainWindow(QString autosaveFolder) : folder_(std::move(autosaveFol
     if (folder_.isEmpty())
         folder_ = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     BuildMenu();
-    report_ = ::NewReport(1);
-    report_.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
+    Session().NewReport(1, Today().toStdString());
 }
 
-TMainWindow::~TMainWindow() { AttachJournal(*panel_, nullptr); }
+TMainWindow::~TMainWindow() = default;
+
+TLabSession& TMainWindow::Session() const { return panel_->Session(); }
+const TReport& TMainWindow::Report() const { return Session().Report(); }
+const TJournal& TMainWindow::Journal() const { return Session().Journal(); }
 
 void TMainWindow::BuildMenu() {
     // F10 opens the first menu, as in the desktop's other programs: with a Russian keyboard the
@@ -63,11 +81,13 @@ void TMainWindow::BuildMenu() {
             [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
     file->addAction(QStringLiteral("&Новый отчёт"), QKeySequence::New, this,
-                    [this] { NewReport(report_.tasks.variant); });
+                    &TMainWindow::NewReportAsked);
     file->addAction(QStringLiteral("&Открыть…"), QKeySequence::Open, this, &TMainWindow::Open);
+    file->addAction(QStringLiteral("Открыть &отложенный…"), this, &TMainWindow::OpenPutAside);
     file->addAction(QStringLiteral("&Сохранить"), QKeySequence::Save, this, &TMainWindow::Save);
-    file->addAction(QStringLiteral("Сохранить &как…"), QKeySequence::SaveAs, this,
-                    &TMainWindow::SaveAs);
+    // Not every desktop names a key for "save as"; the manual promises this one.
+    file->addAction(QStringLiteral("Сохранить &как…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                    this, &TMainWindow::SaveAs);
     file->addAction(QStringLiteral("&Печать…"), QKeySequence::Print, this, &TMainWindow::Print);
     file->addSeparator();
     file->addAction(QStringLiteral("В&ыход"), QKeySequence::Quit, this, &QWidget::close);
@@ -97,10 +117,6 @@ void TMainWindow::showEvent(QShowEvent* event) {
         placed.moveCenter(desktop->availableGeometry().center());
         move(placed.topLeft());
     }
-    // A report taken in before the window was shown: the panel has just set itself up as a
-    // bench starts, so it is brought to the journal's bench now.
-    if (!journal_.Entries().empty()) RestoreBench(*panel_, journal_.Bench());
-    AttachJournal(*panel_, &journal_);
     // Asked once the window is up, so the question has the bench behind it.
     QTimer::singleShot(0, this, &TMainWindow::OfferUnfinished);
 }
@@ -115,137 +131,270 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
 }
 
+// ---- the autosave ----
+
+bool TMainWindow::OwnSlot() {
+    if (slotLock_) return true;
+    if (!QDir().mkpath(folder_)) return false;
+    // A name no other run has: the time to the millisecond, and the process.
+    slot_ = QDir(folder_).filePath(
+        QStringLiteral("%1-%2-%3")
+            .arg(kSlotPrefix, QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss-zzz"))
+            .arg(QCoreApplication::applicationPid()));
+    auto lock = std::make_unique<QLockFile>(Lock(slot_));
+    lock->setStaleLockTime(0);  // held for the whole run, however long
+    if (!lock->tryLock(0)) return false;
+    slotLock_ = std::move(lock);
+    return true;
+}
+
+void TMainWindow::Autosave() {
+    // Before the window shows, the question about an earlier run's report is still to come, and
+    // nothing of this run is worth keeping yet.
+    if (!offered_) return;
+    const TLabSession::TAutosave keep = Session().TakeAutosave();
+    if (!keep.whole && keep.text.empty()) return;
+    if (!OwnSlot()) {
+        AutosaveFailed(QStringLiteral("папка %1 недоступна для записи")
+                           .arg(QDir::toNativeSeparators(folder_)));
+        return;
+    }
+    QString error;
+    if (keep.whole) {
+        lines_.close();
+        if (!WriteWholeFile(Snapshot(slot_), keep.text, &error)) {
+            AutosaveFailed(error);
+            return;
+        }
+        lines_.setFileName(Lines(slot_));
+        if (!lines_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+            AutosaveFailed(lines_.errorString());
+            return;
+        }
+    } else if (!lines_.isOpen() ||
+               lines_.write(keep.text.data(), qint64(keep.text.size())) != qint64(keep.text.size())) {
+        AutosaveFailed(lines_.errorString());
+        return;
+    }
+    autosaveFailed_ = false;
+}
+
+void TMainWindow::AutosaveFailed(const QString& why) {
+    // Said once, until the autosave works again: a full disk would otherwise ask at every click.
+    // The next action writes the whole report again.
+    Session().TakeAutosave();
+    lines_.close();
+    if (autosaveFailed_) return;
+    autosaveFailed_ = true;
+    QMessageBox::warning(
+        this, QStringLiteral("Автосохранение не удалось"),
+        QStringLiteral("Отчёт не удаётся сохранять автоматически: %1\nВсё сделанное остаётся в "
+                       "программе; сохраните отчёт в файл (Файл → Сохранить, Ctrl+S).")
+            .arg(why));
+}
+
 void TMainWindow::OfferUnfinished() {
-    // Once a run: taken back or declined, the report in the autosave is this run's own.
+    // Once a run: taken back, put aside or left for later, the question is not asked again.
     if (offered_) return;
     offered_ = true;
     if (!openAtStart_.isEmpty()) {
-        Snapshot();
+        Autosave();
         OpenNamed(openAtStart_);
         return;
     }
     const QString whose = UnfinishedReport();
     if (whose.isEmpty()) {
-        Snapshot();
+        Autosave();
         return;
     }
     QMessageBox box(QMessageBox::Question, QStringLiteral("Незавершённый отчёт"),
-                    whose + QStringLiteral("\n\nПродолжить этот отчёт? «Нет» начнёт новый отчёт, "
-                                           "а незавершённый останется в папке данных программы."),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::Yes);
-    TakeUnfinished(box.exec() == QMessageBox::Yes);
+                    whose + QStringLiteral("\n\nПродолжить этот отчёт? «Отложить» начнёт новый "
+                                           "отчёт, а незавершённый останется в папке отложенных "
+                                           "(Файл → Открыть отложенный). Закрытое окно — "
+                                           "решить позже."),
+                    QMessageBox::NoButton, this);
+    QPushButton* resume = box.addButton(QStringLiteral("Продолжить"), QMessageBox::YesRole);
+    QPushButton* aside = box.addButton(QStringLiteral("Отложить"), QMessageBox::NoRole);
+    box.addButton(QStringLiteral("Решить позже"), QMessageBox::RejectRole);
+    box.setDefaultButton(resume);
+    box.exec();
+    TakeUnfinished(box.clickedButton() == resume  ? TUnfinishedAnswer::Resume
+                   : box.clickedButton() == aside ? TUnfinishedAnswer::PutAside
+                                                  : TUnfinishedAnswer::Later);
 }
 
-QString TMainWindow::UnfinishedReport() const {
-    std::string snapshot, lines;
-    if (!ReadReportText(QDir(folder_).filePath(kSnapshotName), snapshot, nullptr)) return {};
-    ReadReportText(QDir(folder_).filePath(kLinesName), lines, nullptr);
-    TReportFile file;
-    if (!ReadAutosave(snapshot, lines, file).empty()) return {};
-    if (!HoldsWork(file)) return {};
-    QDateTime when = QFileInfo(QDir(folder_).filePath(kSnapshotName)).lastModified();
-    const QFileInfo linesInfo(QDir(folder_).filePath(kLinesName));
-    if (linesInfo.exists() && linesInfo.lastModified() > when) when = linesInfo.lastModified();
-    const QString student =
-        file.report.student.empty() ? QStringLiteral("без имени") : Q(file.report.student);
-    return QStringLiteral(
-               "Найден незавершённый отчёт: %1, группа %2, вариант %3, последнее "
-               "изменение %4.")
-        .arg(student, file.report.group.empty() ? QStringLiteral("—") : Q(file.report.group))
-        .arg(file.report.tasks.variant)
-        .arg(QLocale(QLocale::Russian).toString(when, QStringLiteral("d MMMM yyyy, HH:mm")));
+QString TMainWindow::UnfinishedReport() {
+    unfinished_.clear();
+    unfinishedLock_.reset();
+    // The newest autosave that no running program holds and that holds the student's work.
+    QFileInfoList found =
+        QDir(folder_).entryInfoList({kSlotPrefix + "*.trevalon-report"}, QDir::Files, QDir::Time);
+    for (const QFileInfo& info : found) {
+        const QString slot = info.absoluteFilePath().chopped(int(Snapshot("").size()));
+        if (slot == slot_) continue;
+        auto lock = std::make_unique<QLockFile>(Lock(slot));
+        if (!lock->tryLock(0)) continue;  // another run's, still working
+        std::string snapshot, lines;
+        TReportFile file;
+        TFileAudit audit;
+        if (!ReadSlot(slot, snapshot, lines) ||
+            !ReadAndAuditAutosave(snapshot, lines, file, audit).empty() || !HoldsWork(file))
+            continue;
+        QDateTime when = info.lastModified();
+        const QFileInfo linesInfo(Lines(slot));
+        if (linesInfo.exists() && linesInfo.lastModified() > when) when = linesInfo.lastModified();
+        unfinished_ = slot;
+        unfinishedLock_ = std::move(lock);
+        const QString student =
+            file.report.student.empty() ? QStringLiteral("без имени") : Q(file.report.student);
+        return QStringLiteral(
+                   "Найден незавершённый отчёт: %1, группа %2, вариант %3, последнее "
+                   "изменение %4.")
+            .arg(student, file.report.group.empty() ? QStringLiteral("—") : Q(file.report.group))
+            .arg(file.report.tasks.variant)
+            .arg(QLocale(QLocale::Russian).toString(when, QStringLiteral("d MMMM yyyy, HH:mm")));
+    }
+    return {};
 }
 
-void TMainWindow::TakeUnfinished(bool resume) {
+QString TMainWindow::PutAsideFolder() const {
+    return QDir(folder_).filePath(QStringLiteral("Отложенные отчёты"));
+}
+
+void TMainWindow::TakeUnfinished(TUnfinishedAnswer answer) {
     offered_ = true;
     std::string snapshot, lines;
-    ReadReportText(QDir(folder_).filePath(kSnapshotName), snapshot, nullptr);
-    ReadReportText(QDir(folder_).filePath(kLinesName), lines, nullptr);
-    TReportFile file;
-    const bool readable = ReadAutosave(snapshot, lines, file).empty();
-    if (resume && readable) {
-        Adopt(std::move(file), {});
+    if (unfinished_.isEmpty() || !ReadSlot(unfinished_, snapshot, lines)) {
+        Autosave();
         return;
     }
-    // Lab computers are shared: the next student declines, and the work stays on the disk.
-    if (readable)
-        WriteWholeFile(QDir(folder_).filePath(
-                           QStringLiteral("unfinished-%1.trevalon-report")
-                               .arg(QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"))),
-                       WriteReportFile(file), nullptr);
-    NewReport(report_.tasks.variant);
+    if (answer == TUnfinishedAnswer::Later) {
+        // Left as it is, unlocked, to be offered at the next start; this run keeps its own.
+        unfinishedLock_.reset();
+        Autosave();
+        return;
+    }
+    if (answer == TUnfinishedAnswer::Resume &&
+        Session().Resume(snapshot, lines).empty()) {
+        // The earlier run's autosave becomes this run's, so nothing is kept twice.
+        slot_ = unfinished_;
+        slotLock_ = std::move(unfinishedLock_);
+        Began({});
+        return;
+    }
+    // Lab computers are shared: the next student puts it aside, and the work stays on the disk.
+    TReportFile file;
+    TFileAudit audit;
+    QString kept;
+    if (ReadAndAuditAutosave(snapshot, lines, file, audit).empty() &&
+        QDir().mkpath(PutAsideFolder())) {
+        const QString name =
+            QStringLiteral("%1-%2%3")
+                .arg(file.report.student.empty() ? QStringLiteral("отчёт") : Q(file.report.student))
+                .arg(QDateTime::currentDateTime().toString("yyyyMMdd-HHmmss"), Q(kReportExtension));
+        kept = QDir(PutAsideFolder()).filePath(QString(name).replace('/', '_'));
+        if (!WriteWholeFile(kept, WriteReportFile(file), nullptr)) kept.clear();
+    }
+    if (!kept.isEmpty()) {
+        QFile::remove(Snapshot(unfinished_));
+        QFile::remove(Lines(unfinished_));
+    }
+    unfinishedLock_.reset();
+    unfinished_.clear();
+    Autosave();
+    if (!kept.isEmpty())
+        QMessageBox::information(
+            this, QStringLiteral("Отчёт отложен"),
+            QStringLiteral("Незавершённый отчёт сохранён в файле %1.\nОткрыть его можно в меню "
+                           "Файл → Открыть отложенный…")
+                .arg(QDir::toNativeSeparators(kept)));
+}
+
+// ---- beginning a session ----
+
+bool TMainWindow::MayReplaceReport() {
+    if (!Session().Unsaved()) return true;
+    const QString question =
+        QStringLiteral("В отчёте есть несохранённая работа. Сохранить её перед тем, как его "
+                       "заменить?");
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    if (ask_) {
+        answer = ask_(question);
+    } else {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Несохранённый отчёт"), question,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+        box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+        box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+        box.setDefaultButton(QMessageBox::Save);
+        answer = QMessageBox::StandardButton(box.exec());
+    }
+    if (answer == QMessageBox::Save) return Save();
+    return answer == QMessageBox::Discard;
+}
+
+void TMainWindow::NewReportAsked() {
+    if (MayReplaceReport()) NewReport(Report().tasks.variant);
 }
 
 void TMainWindow::NewReport(int variant) {
-    TJournal fresh;
-    RestoreBench(*panel_, fresh.Bench());
-    journal_ = std::move(fresh);
-    report_ = ::NewReport(variant);
-    report_.date = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")).toStdString();
-    path_.clear();
-    unobserved_.clear();
-    filled_ = true;
-    Snapshot();
-    Refresh();
+    Session().NewReport(variant, Today().toStdString());
+    Began({});
 }
 
-void TMainWindow::Adopt(TReportFile file, const QString& path) {
-    TJournal journal = TJournal::FromEntries(std::move(file.journal));
-    RestoreBench(*panel_, journal.Bench());
-    journal_ = std::move(journal);
-    report_ = std::move(file.report);
-    // As the file has it: an observed cell edited by hand stays, to be shown as not observed.
-    filled_ = true;
+void TMainWindow::Began(const QString& path) {
     path_ = path;
-    unobserved_ = Unobserved();
-    Snapshot();
+    Autosave();
     Refresh();
-}
-
-std::set<std::string> TMainWindow::Unobserved() const {
-    const std::vector<std::string> cells = UnobservedCells(report_, journal_.Observations());
-    return {cells.begin(), cells.end()};
 }
 
 bool TMainWindow::OpenFile(const QString& path, QString* error) {
     std::string text;
     QString message;
-    TReportFile file;
-    if (ReadReportText(path, text, &message)) message = Q(ReadReportFile(text, file));
+    if (ReadReportText(path, text, &message)) message = Q(Session().Open(text));
     if (!message.isEmpty()) {
         if (error) *error = message;
         return false;
     }
-    Adopt(std::move(file), path);
+    Began(path);
     return true;
 }
 
-TReportFile TMainWindow::FileInHand() const { return {report_, journal_.Entries()}; }
-
 bool TMainWindow::SaveFile(const QString& path, QString* error) {
-    Fill();
-    if (!WriteWholeFile(path, WriteReportFile(FileInHand()), error)) return false;
+    if (!WriteWholeFile(path, Session().FileText(), error)) return false;
     path_ = path;
-    Snapshot();
+    Session().MarkSaved();
     return true;
 }
 
 void TMainWindow::Open() {
+    if (!MayReplaceReport()) return;
     const QString path =
         QFileDialog::getOpenFileName(this, QStringLiteral("Открыть отчёт"), {}, FileFilter());
     if (!path.isEmpty()) OpenNamed(path);
 }
 
+void TMainWindow::OpenPutAside() {
+    if (!MayReplaceReport()) return;
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть отложенный отчёт"),
+                                                      PutAsideFolder(), FileFilter());
+    if (!path.isEmpty()) OpenNamed(path);
+}
+
 void TMainWindow::OpenNamed(const QString& path) {
     QString error;
-    if (!OpenFile(path, &error))
+    if (!OpenFile(path, &error)) {
         QMessageBox::warning(this, QStringLiteral("Отчёт не открыт"),
                              QStringLiteral("Файл %1 не открыт: %2\nОтчёт, с которым вы работали, "
                                             "не изменился.")
                                  .arg(QDir::toNativeSeparators(path), error));
-    else
-        ShowReport();
+        return;
+    }
+    ShowReport();
+    // What the file's own journal and variant do not bear out is said at once.
+    QStringList found;
+    for (const std::string& sentence : AuditSentences(Session().Audit())) found << Q(sentence);
+    if (!found.isEmpty()) reportWindow_->Say(found.join(' '));
 }
 
 bool TMainWindow::Save() {
@@ -261,7 +410,7 @@ bool TMainWindow::SaveAs() {
     if (suggested.isEmpty())
         suggested =
             QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                .filePath((report_.student.empty() ? QStringLiteral("Отчёт") : Q(report_.student)) +
+                .filePath((Report().student.empty() ? QStringLiteral("Отчёт") : Q(Report().student)) +
                           Q(kReportExtension));
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчёт"), suggested,
                                                 FileFilter());
@@ -274,11 +423,10 @@ bool TMainWindow::SaveAs() {
 }
 
 void TMainWindow::PrintToPdf(const QString& path) {
-    Fill();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
-    PrintReport(report_, unobserved_, printer);
+    PrintReport(Report(), Session().Unobserved(), printer);
 }
 
 void TMainWindow::Print() {
@@ -286,8 +434,8 @@ void TMainWindow::Print() {
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать отчёта"));
-    Fill();
-    if (dialog.exec() == QDialog::Accepted) PrintReport(report_, unobserved_, printer);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintReport(Report(), Session().Unobserved(), printer);
 }
 
 void TMainWindow::ExportJournal() {
@@ -298,7 +446,7 @@ void TMainWindow::ExportJournal() {
         QStringLiteral("Таблица CSV (*.csv)"));
     if (path.isEmpty()) return;
     QString error;
-    if (!WriteWholeFile(path, JournalCsv(journal_.Entries()), &error))
+    if (!WriteWholeFile(path, JournalCsv(Journal().Entries()), &error))
         QMessageBox::warning(this, QStringLiteral("Журнал не сохранён"), error);
 }
 
@@ -313,36 +461,49 @@ TReportWindow& TMainWindow::ReportWindow() {
             &TMainWindow::ExportJournal);
     connect(reportWindow_, &TReportWindow::TitleEdited, this,
             [this](const std::string& student, const std::string& group, const std::string& date) {
-                report_.student = student;
-                report_.group = group;
-                report_.date = date;
-                Snapshot();
+                Session().Type("student", student);
+                Session().Type("group", group);
+                Session().Type("date", date);
+                Autosave();
             });
     connect(reportWindow_, &TReportWindow::VariantChosen, this, [this](int variant) {
-        // The forms follow the variant; what the student wrote of the title stays.
-        TReport changed = ::NewReport(variant);
-        changed.student = report_.student;
-        changed.group = report_.group;
-        changed.date = report_.date;
-        report_ = std::move(changed);
-        filled_ = false;
-        Snapshot();
+        Session().ChooseVariant(variant);
+        Autosave();
         Refresh();
     });
     reportWindow_->addActions(reportActions_);
     return *reportWindow_;
 }
 
+void TMainWindow::PlaceReportWindow() {
+    // Beside the bench where the screen has room, right or left; where it has none, on the side
+    // with more room, leaving as much of the panel (its display is on the right) in view.
+    const QScreen* desktop = screen();
+    const QRect frame = frameGeometry();
+    QRect beside(frame.topRight() + QPoint(8, 0), reportWindow_->frameGeometry().size());
+    if (!desktop) {
+        reportWindow_->move(beside.topLeft());
+        return;
+    }
+    const QRect room = desktop->availableGeometry();
+    if (!room.contains(beside)) {
+        QRect left = beside;
+        left.moveRight(frame.left() - 8);
+        if (room.contains(left))
+            beside = left;
+        else if (frame.left() - room.left() > room.right() - frame.right())
+            beside.moveLeft(room.left());
+        else
+            beside.moveRight(room.right());
+        if (beside.bottom() > room.bottom()) beside.moveBottom(room.bottom());
+        if (beside.top() < room.top()) beside.moveTop(room.top());
+    }
+    reportWindow_->move(beside.topLeft());
+}
+
 void TMainWindow::ShowReport() {
     ReportWindow();
-    if (!reportWindow_->isVisible()) {
-        // Beside the bench, where the screen has room.
-        QRect beside(frameGeometry().topRight() + QPoint(8, 0), reportWindow_->size());
-        if (const QScreen* desktop = screen())
-            if (!desktop->availableGeometry().contains(beside))
-                beside.moveTopRight(desktop->availableGeometry().topRight());
-        reportWindow_->move(beside.topLeft());
-    }
+    if (!reportWindow_->isVisible()) PlaceReportWindow();
     reportWindow_->show();
     Refresh();
     reportWindow_->raise();
@@ -354,12 +515,9 @@ void TMainWindow::ShowReport() {
 }
 
 void TMainWindow::AfterAction() {
-    // One short line per finished action: a click never rewrites a file that grows with the
-    // journal, and the report window catches up once the events of the click are done.
-    const std::vector<TJournalEntry>& entries = journal_.Entries();
-    for (; savedEntries_ < entries.size(); ++savedEntries_)
-        AppendLine(AutosaveLine(entries[savedEntries_]));
-    filled_ = false;
+    // One short line per finished action, kept before the next one is taken; the report window
+    // catches up once the events of the click are done.
+    Autosave();
     if (!refreshQueued_ && reportWindow_ && reportWindow_->isVisible()) {
         refreshQueued_ = true;
         QTimer::singleShot(0, this, [this] {
@@ -369,45 +527,22 @@ void TMainWindow::AfterAction() {
     }
 }
 
-void TMainWindow::Fill() {
-    if (filled_) return;
-    FillFromJournal(report_, journal_.Observations());
-    unobserved_.clear();  // every observed cell is the journal's now
-    filled_ = true;
-}
-
 void TMainWindow::Refresh() {
     if (!reportWindow_ || !reportWindow_->isVisible()) return;
-    Fill();
-    reportWindow_->ShowReport(report_, unobserved_);
-    reportWindow_->ShowJournal(journal_.Entries());
+    reportWindow_->ShowReport(Report(), Session().Unobserved());
+    reportWindow_->ShowJournal(Journal().Entries());
 }
 
 void TMainWindow::TypeCell(const std::string& id, const std::string& value) {
-    if (!::TypeCell(report_, id, value)) return;
-    AppendLine(AutosaveLine(id, value));
+    if (!Session().Type(id, value)) return;
+    Autosave();
     Refresh();
 }
 
 void TMainWindow::Check() {
-    Fill();
-    CheckReport(report_, journal_);
-    Snapshot();
+    const std::string found = Session().Check();
+    Autosave();
     // The marks are read in the report, which comes up if it was not shown.
     ShowReport();
-    reportWindow_->Say(Q(CheckSummary(report_)));
-}
-
-void TMainWindow::Snapshot() {
-    if (folder_.isEmpty() || !QDir().mkpath(folder_)) return;
-    Fill();
-    lines_.close();
-    WriteWholeFile(QDir(folder_).filePath(kSnapshotName), WriteReportFile(FileInHand()), nullptr);
-    savedEntries_ = journal_.Entries().size();
-    lines_.setFileName(QDir(folder_).filePath(kLinesName));
-    lines_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
-}
-
-void TMainWindow::AppendLine(const std::string& line) {
-    if (lines_.isOpen()) lines_.write(line.data(), qint64(line.size()));
+    reportWindow_->Say(Q(found));
 }

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "unAnnouncer.h"
+#include "unJournalCsv.h"
 #include "unScreenReader.h"
 
 namespace {
@@ -29,24 +30,6 @@ QColor CellColour(TCellKind kind, TMark mark, bool unobserved) {
     if (mark == TMark::Right) return QColor(200, 240, 200);
     if (mark == TMark::Wrong) return QColor(250, 200, 200);
     return QColor(Qt::white);
-}
-
-QString ActionText(const TAction& action) {
-    switch (action.kind) {
-        case TActionKind::PressKey:
-            return QStringLiteral("нажата %1").arg(Q(action.element));
-        case TActionKind::ReleaseKey:
-            return QStringLiteral("отпущена %1").arg(Q(action.element));
-        case TActionKind::TurnSwitch:
-            return QStringLiteral("%1 %2").arg(
-                Q(action.element), action.button == TMouseButton::Right ? QStringLiteral("назад")
-                                                                        : QStringLiteral("вперёд"));
-        case TActionKind::ReleaseStrayKeys:
-            return QStringLiteral("отпущены зависшие клавиши");
-        case TActionKind::Check:
-            return QStringLiteral("«Проверить»");
-    }
-    return {};
 }
 
 // Qt tells a screen reader of a line edit's first caret move, on the first focus, before the
@@ -262,7 +245,7 @@ void TReportWindow::ShowReport(const TReport& report, const std::set<std::string
     }
     missing_->clear();
     for (const std::string& line : MissingForTasks(report)) missing_->addItem(Q(line));
-    if (missing_->count() == 0) missing_->addItem(QStringLiteral("Все задания варианта выполнены"));
+    if (missing_->count() == 0) missing_->addItem(Q(kAllDone));
     updating_ = false;
 }
 
@@ -273,18 +256,9 @@ void TReportWindow::ShowJournal(const std::vector<TJournalEntry>& entries) {
         const int row = journal_->rowCount();
         journal_->insertRow(row);
         const QDateTime time = QDateTime::fromMSecsSinceEpoch(entry.action.time);
-        QString display;
-        if (entry.observation) {
-            QStringList lines;
-            for (const std::string& line : entry.observation->display) lines << Q(line);
-            display = lines.join(QStringLiteral(" | "));
-        }
-        const QStringList texts = {
-            time.toString(QStringLiteral("HH:mm:ss")), ActionText(entry.action),
-            entry.action.kind == TActionKind::Check         ? QString()
-            : entry.action.source == TInputSource::Keyboard ? QStringLiteral("клавиатура")
-                                                            : QStringLiteral("мышь"),
-            display};
+        const TJournalRow words = JournalRow(entry);
+        const QStringList texts = {time.toString(QStringLiteral("HH:mm:ss")), Q(words.action),
+                                   Q(words.source), Q(words.display)};
         for (int c = 0; c < texts.size(); ++c)
             journal_->setItem(row, c, new QTableWidgetItem(texts[c]));
     }

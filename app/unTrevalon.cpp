@@ -163,10 +163,13 @@ void TfrmTrevalon::FormShow() {
         placed.moveCenter(desktop->availableGeometry().center());
         move(placed.topLeft());
     }
-    WireElements(*this, *this);
+    WireElements(session_, *this);
     if (QWindow* handle = window()->windowHandle()) handle->installEventFilter(this);
     SetupElements(*this);
     ConfigureBench(*this);
+    // A report taken up before the window was shown: the panel has just set itself up as a bench
+    // starts, so it is brought to the session's bench now.
+    if (!session_.Journal().Entries().empty()) RestoreBench(*this, session_.Journal().Bench());
     spokenCaption_ = windowTitle().toStdString();
     spokenDisplay_ = D5->Text().toStdString();
     // The window itself holds the focus at first, so Space presses nothing until Tab has
@@ -230,7 +233,7 @@ bool TfrmTrevalon::eventFilter(QObject* watched, QEvent* event) {
 
 void TfrmTrevalon::ReleaseStrayKeys() {
     if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
-    ::ReleaseStrayKeys(*this);
+    session_.ReleaseStrayKeys();
     emit BenchActed();
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "unDisplayText.h"
+#include "unLabSession.h"
 #include "unPanel.h"
 #include "unPictures.h"
 
@@ -22,6 +23,9 @@ public:
     // Without a parent the panel is a window of its own; in the program it sits under the menu
     // bar of the main window, and passes its caption up to it.
     explicit TfrmTrevalon(QWidget* parent = nullptr);
+
+    // The lab session every action at the panel goes through.
+    TLabSession& Session() { return session_; }
 
     // The paint box of a panel element; nullptr for D5 and unknown names.
     TFlickerFreePaintBox* Element(std::string_view name) const;
@@ -74,4 +78,5 @@ private:
     QString announcement_;
     QPointer<QWidget> announcedOn_;
     TAnnouncer* announcer_ = nullptr;
+    TLabSession session_{*this};
 };

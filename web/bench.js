@@ -16,11 +16,28 @@ export async function connect() {
   const records = name => () => JSON.parse(module.UTF8ToString(module[`_trv_${name}`]()));
   const keyboard = module.cwrap('trv_keyboard', 'string', ['string', 'string', 'number', 'number']);
   const text = (name, args = []) => module.cwrap(`trv_${name}`, 'string', args.map(() => 'string'));
-  const parsed = (name, args) => {
-    const call = text(name, args);
-    return (...values) => JSON.parse(call(...values));
-  };
   const takeEvents = records('take_events');
+  // Texts and files go into the module's memory as bytes, however large: the stack the calls'
+  // own strings use holds a few kilobytes, and a file's bytes are checked there as they came.
+  const withBytes = (parts, call) => {
+    const size = parts.reduce((sum, part) => sum + part.length, 0);
+    const at = module._trv_alloc(size);
+    let offset = at;
+    for (const part of parts) {
+      module.HEAPU8.set(part, offset);  // the view as it is after the module grew
+      offset += part.length;
+    }
+    try {
+      return call(at, ...parts.map(part => part.length));
+    } finally {
+      module._trv_free(at);
+    }
+  };
+  const encoder = new TextEncoder();
+  const withTexts = (snapshot, lines, name) => {
+    const parts = [encoder.encode(snapshot), encoder.encode(lines)];
+    return withBytes(parts, (at, a, b) => module.UTF8ToString(module[name](at, a, b)));
+  };
   api = {
     layout: records('layout'),
     aboutLayout: records('about_layout'),
@@ -37,19 +54,25 @@ export async function connect() {
                                                        [name, bit, Number(keyboard)]),
     releaseStrayKeys: module.cwrap('trv_release_stray_keys', null, []),
     keyboard: (element, key, down, repeat) => JSON.parse(keyboard(element, key, Number(down), Number(repeat))),
-    // The lab report (unReport.h) and its file (unReportFile.h).
-    newReport: module.cwrap('trv_report_new', null, ['number']),
+    // The lab session (unLabSession.h): the report, its file and the autosave.
+    newReport: module.cwrap('trv_report_new', null, ['number', 'string']),
     report: records('report'),
     setReport: (id, value) => module.ccall('trv_report_set', 'number', ['string', 'string'], [id, value]) === 1,
+    chooseVariant: module.cwrap('trv_report_variant', null, ['number']),
     checkReport: text('report_check'),
     reportFile: text('report_file'),
-    openReport: text('report_open', ['text']),
-    autosaveLines: records('autosave_lines'),
-    peekAutosave: parsed('autosave_peek', ['snapshot', 'lines']),
-    resumeAutosave: text('autosave_resume', ['snapshot', 'lines']),
+    reportSaved: module.cwrap('trv_report_saved', null, []),
+    fileSizeError: module.cwrap('trv_file_size_error', 'string', ['number']),
+    openReport: bytes => withBytes([bytes], (at, size) =>
+      module.UTF8ToString(module._trv_report_open(at, size))),
+    autosave: records('autosave'),
+    peekAutosave: (snapshot, lines) => JSON.parse(withTexts(snapshot, lines, '_trv_autosave_peek')),
+    resumeAutosave: (snapshot, lines) => withTexts(snapshot, lines, '_trv_autosave_resume'),
+    autosaveWhole: (snapshot, lines) => withTexts(snapshot, lines, '_trv_autosave_whole'),
     journalCsv: text('journal_csv'),
     journal: records('journal'),
-    addToGroup: module.cwrap('trv_group_add', null, ['string', 'string']),
+    addToGroup: (name, bytes) => withBytes([bytes], (at, size) =>
+      module.ccall('trv_group_add', null, ['string', 'number', 'number'], [name, at, size])),
     checkGroup: records('group_check'),
     changeAnnouncement: module.cwrap('trv_change_announcement', 'string',
                                      ['string', 'string', 'string', 'string']),

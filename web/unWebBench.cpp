@@ -9,6 +9,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -20,6 +21,7 @@
 #include "unGroupCheck.h"
 #include "unJournal.h"
 #include "unJournalCsv.h"
+#include "unLabSession.h"
 #include "unKernel.h"
 #include "unKeyboard.h"
 #include "unLayout.h"
@@ -33,14 +35,16 @@ namespace {
 using Json = nlohmann::json;
 
 std::unique_ptr<TPanelModel> gPanel;
-std::string gOut;  // the text last handed to the page, kept until the next call
+// The lab session on the page's bench: every action goes through it.
+std::unique_ptr<TLabSession> gSession;
+std::string gOut;                  // the text last handed to the page, kept until the next call
+std::vector<TReportText> gGroup;   // the files a teacher opened at once
 
-// The student's report and the journal of the bench it was made on.
-TReport gReport = NewReport(1);
-TJournal gJournal;
-std::size_t gSavedEntries = 0;         // the journal's entries already handed to the autosave
-std::vector<std::string> gTypedLines;  // typed cells not yet handed to the autosave
-std::vector<TReportText> gGroup;       // the files a teacher opened at once
+// A text the page copied into the module's memory (trv_alloc), taken as it is: a file's bytes
+// are read here as they came, so a file that is not UTF-8 is refused, not mended.
+std::string_view Bytes(const char* data, int size) {
+    return size > 0 ? std::string_view(data, std::size_t(size)) : std::string_view();
+}
 
 // The page is built without exceptions, so the text is written with the one call that cannot
 // throw: a byte that is not UTF-8 (none of the bench's texts has one) becomes U+FFFD.
@@ -141,40 +145,25 @@ const char* ActionName(TKeyboardAction::TKind kind) {
     return "pass";  // not an action at all: the key goes on as any other
 }
 
-const char* CellKindName(TCellKind kind) {
-    switch (kind) {
-        case TCellKind::Given:
-            return "given";
-        case TCellKind::Observed:
-            return "observed";
-        case TCellKind::Typed:
-            return "typed";
-        case TCellKind::Free:
-            return "free";
-    }
-    return "free";
-}
-
 // One cell as the page shows it: its value, its kind, its mark and whether the journal
 // reproduces it.
-Json CellRecord(const std::string& id, TCellKind kind, const std::vector<std::string>& unobserved) {
-    const auto found = gReport.cells.find(id);
-    const std::string value = found == gReport.cells.end() ? std::string() : found->second;
-    const auto marked = gReport.marks.find(id);
-    const TMark mark = marked == gReport.marks.end() ? TMark::None : marked->second;
-    bool notObserved = false;
-    for (const std::string& u : unobserved) notObserved = notObserved || u == id;
+Json CellRecord(const TReport& report, const std::string& id, TCellKind kind) {
+    const auto found = report.cells.find(id);
+    const std::string value = found == report.cells.end() ? std::string() : found->second;
+    const auto marked = report.marks.find(id);
+    const TMark mark = marked == report.marks.end() ? TMark::None : marked->second;
+    const bool notObserved = gSession->IsUnobserved(id);
     return {{"id", id},
-            {"kind", CellKindName(kind)},
+            {"kind", NameOf(kCellKindNames, kind)},
             {"value", value},
-            {"mark", MarkName(mark)},
+            {"mark", NameOf(kMarkNames, mark)},
             {"notObserved", notObserved},
             {"state", CellState(kind, mark, value.empty(), notObserved)}};
 }
 
 // The report as its paper forms lay it out, every cell filled in as the report holds it.
 Json ReportRecord() {
-    const std::vector<std::string> unobserved = UnobservedCells(gReport, gJournal.Observations());
+    const TReport& report = gSession->Report();
     Json experiments = Json::array();
     for (const TExperimentForm& form : ReportForms()) {
         Json sections = Json::array();
@@ -183,19 +172,19 @@ Json ReportRecord() {
             for (const TItemForm& item : section.items) {
                 if (item.columns.empty()) {
                     items.push_back({{"caption", item.caption},
-                                     {"field", CellRecord(FieldId(form.number, item.id), item.kind,
-                                                          unobserved)}});
+                                     {"field", CellRecord(report, FieldId(form.number, item.id),
+                                                          item.kind)}});
                     continue;
                 }
                 Json columns = Json::array();
                 for (const TColumnForm& column : item.columns) columns.push_back(column.caption);
                 Json rows = Json::array();
-                const int count = RowCount(gReport.tasks, item);
+                const int count = RowCount(report.tasks, item);
                 for (int row = 1; row <= count; ++row) {
                     Json cells = Json::array();
                     for (const TColumnForm& column : item.columns)
-                        cells.push_back(CellRecord(CellId(form.number, item.id, row, column.id),
-                                                   column.kind, unobserved));
+                        cells.push_back(CellRecord(
+                            report, CellId(form.number, item.id, row, column.id), column.kind));
                     rows.push_back(std::move(cells));
                 }
                 items.push_back({{"caption", item.caption}, {"columns", columns}, {"rows", rows}});
@@ -206,38 +195,24 @@ Json ReportRecord() {
             {{"number", form.number}, {"goal", form.goal}, {"sections", sections}});
     }
     Json tasks = Json::array();
-    for (const TTask& task : ReportTasks(gReport))
+    for (const TTask& task : ReportTasks(report))
         tasks.push_back(
             {{"experiment", task.experiment}, {"text", task.text}, {"done", task.done}});
-    return {{"student", gReport.student},
-            {"group", gReport.group},
-            {"date", gReport.date},
-            {"checkedBy", gReport.checkedBy},
-            {"grade", gReport.grade},
-            {"variant", gReport.tasks.variant},
-            {"code", gReport.tasks.code},
-            {"codeName", CodeTypeName(gReport.tasks.code)},
+    return {{"student", report.student},
+            {"group", report.group},
+            {"date", report.date},
+            {"checkedBy", report.checkedBy},
+            {"grade", report.grade},
+            {"variant", report.tasks.variant},
+            {"code", report.tasks.code},
+            {"codeName", CodeTypeName(report.tasks.code)},
             {"experiments", experiments},
             {"tasks", tasks},
-            {"missing", MissingForTasks(gReport)},
-            {"checks", std::count_if(gJournal.Entries().begin(), gJournal.Entries().end(),
-                                     [](const TJournalEntry& e) {
-                                         return e.action.kind == TActionKind::Check;
-                                     })}};
+            {"stillToDo", gSession->StillToDo()},
+            {"audit", AuditSentences(gSession->Audit())},
+            {"unsaved", gSession->Unsaved()},
+            {"checks", gSession->Checks()}};
 }
-
-// Takes up a report with its journal: the journal watches the page's bench, which stands as
-// the journal left it.
-void TakeUp(TReportFile file) {
-    gReport = std::move(file.report);
-    gJournal = TJournal::FromEntries(std::move(file.journal));
-    gSavedEntries = gJournal.Entries().size();
-    gTypedLines.clear();
-    RestoreBench(*gPanel, gJournal.Bench());
-    AttachJournal(*gPanel, &gJournal);
-}
-
-TReportFile CurrentFile() { return {gReport, gJournal.Entries()}; }
 
 TKeyboardRole RoleOf(std::string_view element) {
     for (const TElementPlace& place : kMainLayout)
@@ -286,26 +261,26 @@ EMSCRIPTEN_KEEPALIVE const char* trv_about_layout() {
 EMSCRIPTEN_KEEPALIVE void trv_start() {
     gPanel = std::make_unique<TPanelModel>();
     StartBench(*gPanel);
-    AttachJournal(*gPanel, &gJournal);
+    gSession = std::make_unique<TLabSession>(*gPanel);
 }
 
 // `keyboard` 1 when the action came from the keyboard, for the journal.
 EMSCRIPTEN_KEEPALIVE void trv_press_key(const char* name, int keyboard) {
-    PressKey(*gPanel, name, keyboard ? TInputSource::Keyboard : TInputSource::Mouse);
+    gSession->PressKey(name, keyboard ? TInputSource::Keyboard : TInputSource::Mouse);
 }
 EMSCRIPTEN_KEEPALIVE void trv_release_key(const char* name, int keyboard) {
-    ReleaseKey(*gPanel, name, keyboard ? TInputSource::Keyboard : TInputSource::Mouse);
+    gSession->ReleaseKey(name, keyboard ? TInputSource::Keyboard : TInputSource::Mouse);
 }
 
 // buttonBit: the button's bit as PointerEvent.buttons gives it, 1 left, 2 right.
 EMSCRIPTEN_KEEPALIVE void trv_press_switch(const char* name, int buttonBit, int keyboard) {
-    PressSwitch(*gPanel, name, BenchButton(buttonBit),
-                keyboard ? TInputSource::Keyboard : TInputSource::Mouse);
+    gSession->TurnSwitch(name, BenchButton(buttonBit),
+                         keyboard ? TInputSource::Keyboard : TInputSource::Mouse);
 }
 
 // What the window does once every mouse button is up: a key still shown pressed, whose release
 // a modal box swallowed, comes up without acting.
-EMSCRIPTEN_KEEPALIVE void trv_release_stray_keys() { ReleaseStrayKeys(*gPanel); }
+EMSCRIPTEN_KEEPALIVE void trv_release_stray_keys() { gSession->ReleaseStrayKeys(); }
 
 // What a screen reader and the keyboard get from the panel as the bench now stands: every element
 // the pair presents, in reading order, with its name, its place in the Tab order (-1 for none),
@@ -368,82 +343,74 @@ EMSCRIPTEN_KEEPALIVE const char* trv_take_events() {
 
 // ----- the lab report -----
 
-// A new report of a variant (1..30) on a bench as it starts; the page shows the bench's events.
-EMSCRIPTEN_KEEPALIVE void trv_report_new(int variant) {
-    if (variant < 1 || variant > kVariantCount) variant = 1;
-    TReportFile file;
-    file.report = NewReport(variant);
-    TakeUp(std::move(file));
+// Room for a file's bytes in the module's memory, which grows to take them; the page frees it.
+EMSCRIPTEN_KEEPALIVE char* trv_alloc(int size) {
+    return static_cast<char*>(std::malloc(std::size_t(std::max(size, 1))));
+}
+EMSCRIPTEN_KEEPALIVE void trv_free(char* data) { std::free(data); }
+
+// Why a file of this many bytes is no report, asked before it is read or copied; empty when its
+// size is no reason.
+EMSCRIPTEN_KEEPALIVE const char* trv_file_size_error(double bytes) {
+    gOut = bytes > double(kMaxReportFileBytes) ? ReportSizeError(std::size_t(bytes)) : std::string();
+    return gOut.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* trv_report() {
-    FillFromJournal(gReport, gJournal.Observations());
-    return Hand(ReportRecord());
+// A new report of a variant (1..30), dated as the page's locale writes today, on a bench as it
+// starts; the page shows the bench's events.
+EMSCRIPTEN_KEEPALIVE void trv_report_new(int variant, const char* date) {
+    gSession->NewReport(variant, date);
 }
+
+EMSCRIPTEN_KEEPALIVE const char* trv_report() { return Hand(ReportRecord()); }
 
 // Sets the student's name, group, date or a cell; whether it was set (a given or observed cell
 // is not).
 EMSCRIPTEN_KEEPALIVE int trv_report_set(const char* id, const char* value) {
-    const std::string_view field = id;
-    if (field == "student")
-        gReport.student = value;
-    else if (field == "group")
-        gReport.group = value;
-    else if (field == "date")
-        gReport.date = value;
-    else if (field == "checkedBy")
-        gReport.checkedBy = value;
-    else if (field == "grade")
-        gReport.grade = value;
-    else if (!TypeCell(gReport, id, value))
-        return 0;
-    else
-        gTypedLines.push_back(AutosaveLine(id, value));
-    return 1;
+    return gSession->Type(id, value) ? 1 : 0;
 }
+
+// The forms follow a variant chosen in the title block.
+EMSCRIPTEN_KEEPALIVE void trv_report_variant(int variant) { gSession->ChooseVariant(variant); }
 
 // «Проверить»; gives what it found, to be said.
 EMSCRIPTEN_KEEPALIVE const char* trv_report_check() {
-    CheckReport(gReport, gJournal);
-    gOut = CheckSummary(gReport);
+    gOut = gSession->Check();
     return gOut.c_str();
 }
 
-// The report's file as it now stands; also the autosave's snapshot.
+// The report's file as it now stands.
 EMSCRIPTEN_KEEPALIVE const char* trv_report_file() {
-    FillFromJournal(gReport, gJournal.Observations());
-    gOut = WriteReportFile(CurrentFile());
-    gSavedEntries = gJournal.Entries().size();
-    gTypedLines.clear();
+    gOut = gSession->FileText();
     return gOut.c_str();
 }
 
-// Opens a report's file: an empty text when it was taken up (the page then shows the bench's
-// events), else the Russian message, and nothing has changed.
-EMSCRIPTEN_KEEPALIVE const char* trv_report_open(const char* text) {
-    TReportFile file;
-    gOut = ReadReportFile(text, file);
-    if (gOut.empty()) TakeUp(std::move(file));
+// The student has his file: the report in hand holds nothing unsaved.
+EMSCRIPTEN_KEEPALIVE void trv_report_saved() { gSession->MarkSaved(); }
+
+// Opens a report's file from its bytes: an empty text when it was taken up (the page then shows
+// the bench's events), else the Russian message, and nothing has changed.
+EMSCRIPTEN_KEEPALIVE const char* trv_report_open(const char* data, int size) {
+    gOut = gSession->Open(Bytes(data, size));
     return gOut.c_str();
 }
 
-// The autosave's lines since the last call or snapshot, one per finished action or typed cell.
-EMSCRIPTEN_KEEPALIVE const char* trv_autosave_lines() {
-    Json lines = Json::array();
-    const std::vector<TJournalEntry>& entries = gJournal.Entries();
-    for (; gSavedEntries < entries.size(); ++gSavedEntries)
-        lines.push_back(AutosaveLine(entries[gSavedEntries]));
-    for (const std::string& line : gTypedLines) lines.push_back(line);
-    gTypedLines.clear();
-    return Hand(lines);
+// What the autosave has to keep since the last call: the whole file, or lines to append.
+EMSCRIPTEN_KEEPALIVE const char* trv_autosave() {
+    const TLabSession::TAutosave keep = gSession->TakeAutosave();
+    return Hand({{"whole", keep.whole}, {"text", keep.text}});
 }
 
 // What an unfinished report kept in the browser is, to offer it back: whether the student put
 // anything in it, whose, of which variant, from when (its last action's time, 0 for none), or
-// why it cannot be read.
-EMSCRIPTEN_KEEPALIVE const char* trv_autosave_peek(const char* snapshot, const char* lines) {
+// why it cannot be read. The snapshot and the lines follow one another in the bytes given.
+EMSCRIPTEN_KEEPALIVE const char* trv_autosave_peek(const char* data, int snapshotSize,
+                                                   int linesSize) {
     TReportFile file;
-    const std::string error = ReadAutosave(snapshot, lines, file);
+    TFileAudit audit;
+    const std::string error =
+        ReadAndAuditAutosave(Bytes(data, snapshotSize), Bytes(data + snapshotSize, linesSize),
+                             file, audit);
     const bool owned = error.empty() && HoldsWork(file);
     return Hand({{"error", error},
                  {"owned", owned},
@@ -454,37 +421,48 @@ EMSCRIPTEN_KEEPALIVE const char* trv_autosave_peek(const char* snapshot, const c
 }
 
 // Takes the unfinished report back; as trv_report_open.
-EMSCRIPTEN_KEEPALIVE const char* trv_autosave_resume(const char* snapshot, const char* lines) {
-    TReportFile file;
-    gOut = ReadAutosave(snapshot, lines, file);
-    if (gOut.empty()) TakeUp(std::move(file));
+EMSCRIPTEN_KEEPALIVE const char* trv_autosave_resume(const char* data, int snapshotSize,
+                                                     int linesSize) {
+    gOut = gSession->Resume(Bytes(data, snapshotSize), Bytes(data + snapshotSize, linesSize));
     return gOut.c_str();
 }
 
-// The journal, an action a record with the display it left (empty when nothing changed).
+// The whole file of an unfinished report kept in the browser, to be put aside; empty when it
+// cannot be read.
+EMSCRIPTEN_KEEPALIVE const char* trv_autosave_whole(const char* data, int snapshotSize,
+                                                    int linesSize) {
+    TReportFile file;
+    TFileAudit audit;
+    gOut = ReadAndAuditAutosave(Bytes(data, snapshotSize), Bytes(data + snapshotSize, linesSize),
+                                file, audit)
+                   .empty()
+               ? WriteReportFile(file)
+               : std::string();
+    return gOut.c_str();
+}
+
+// The journal, an action a record with the words both editions show.
 EMSCRIPTEN_KEEPALIVE const char* trv_journal() {
     Json records = Json::array();
-    for (const TJournalEntry& e : gJournal.Entries()) {
-        Json display = Json::array();
-        if (e.observation) display = e.observation->display;
+    for (const TJournalEntry& e : gSession->Journal().Entries()) {
+        const TJournalRow row = JournalRow(e);
         records.push_back({{"time", double(e.action.time)},
-                           {"action", ActionWords(e.action)},
-                           {"element", e.action.element},
-                           {"keyboard", e.action.source == TInputSource::Keyboard},
-                           {"display", display}});
+                           {"action", row.action},
+                           {"source", row.source},
+                           {"display", row.display}});
     }
     return Hand(records);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* trv_journal_csv() {
-    gOut = JournalCsv(gJournal.Entries());
+    gOut = JournalCsv(gSession->Journal().Entries());
     return gOut.c_str();
 }
 
 // The teacher's check of the files opened at once: add each, then take the results, which
 // also forgets them.
-EMSCRIPTEN_KEEPALIVE void trv_group_add(const char* file, const char* text) {
-    gGroup.push_back({file, text});
+EMSCRIPTEN_KEEPALIVE void trv_group_add(const char* file, const char* data, int size) {
+    gGroup.push_back({file, std::string(Bytes(data, size))});
 }
 EMSCRIPTEN_KEEPALIVE const char* trv_group_check() {
     const std::vector<TReportResult> results = CheckReports(gGroup);
@@ -506,6 +484,9 @@ EMSCRIPTEN_KEEPALIVE const char* trv_group_check() {
                            {"experiments", experiments},
                            {"checks", r.checks},
                            {"unobservedCells", r.unobservedCells},
+                           {"wrongCells", r.wrongCells},
+                           {"unreproduced", r.unreproduced},
+                           {"tasksOfVariant", r.tasksOfVariant},
                            {"sameJournalAs", r.sameJournalAs}});
     }
     gOut = ResultCsv(results);

@@ -6,6 +6,7 @@
 
 #include "FFPBox.h"
 #include "unElements.h"
+#include "unLabSession.h"
 #include "unLayout.h"
 #include "unPictures.h"
 
@@ -29,35 +30,35 @@ bool PaintElement(TFlickerFreePaintBox& sender, QPainter& canvas) {
     return true;
 }
 
-void TPushKey::DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton) {
-    PressKey(panel, ElementName(sender), sender.Source());
+void TPushKey::DoMouseDown(TLabSession& session, TFlickerFreePaintBox& sender, Qt::MouseButton) {
+    session.PressKey(ElementName(sender), sender.Source());
 }
 
-void TPushKey::DoMouseUp(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton) {
-    ReleaseKey(panel, ElementName(sender), sender.Source());
+void TPushKey::DoMouseUp(TLabSession& session, TFlickerFreePaintBox& sender, Qt::MouseButton) {
+    session.ReleaseKey(ElementName(sender), sender.Source());
 }
 
-void TSwitch::DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,
+void TSwitch::DoMouseDown(TLabSession& session, TFlickerFreePaintBox& sender,
                           Qt::MouseButton button) {
-    PressSwitch(panel, ElementName(sender), BenchButton(int(button)), sender.Source());
+    session.TurnSwitch(ElementName(sender), BenchButton(int(button)), sender.Source());
 }
 
-void WireElements(TBenchPanel& panel, QWidget& window) {
+void WireElements(TLabSession& session, QWidget& window) {
     for (auto* element :
          window.findChildren<TFlickerFreePaintBox*>(QString(), Qt::FindDirectChildrenOnly)) {
         element->OnPaint = &PaintElement;
         switch (element->Kind()) {
             case TElementKind::Key:
-                element->OnMouseDown = [&panel](TFlickerFreePaintBox& sender, Qt::MouseButton b) {
-                    TPushKey::DoMouseDown(panel, sender, b);
+                element->OnMouseDown = [&session](TFlickerFreePaintBox& sender, Qt::MouseButton b) {
+                    TPushKey::DoMouseDown(session, sender, b);
                 };
-                element->OnMouseUp = [&panel](TFlickerFreePaintBox& sender, Qt::MouseButton b) {
-                    TPushKey::DoMouseUp(panel, sender, b);
+                element->OnMouseUp = [&session](TFlickerFreePaintBox& sender, Qt::MouseButton b) {
+                    TPushKey::DoMouseUp(session, sender, b);
                 };
                 break;
             case TElementKind::Switch:
-                element->OnMouseDown = [&panel](TFlickerFreePaintBox& sender, Qt::MouseButton b) {
-                    TSwitch::DoMouseDown(panel, sender, b);
+                element->OnMouseDown = [&session](TFlickerFreePaintBox& sender, Qt::MouseButton b) {
+                    TSwitch::DoMouseDown(session, sender, b);
                 };
                 break;
             case TElementKind::Board:

@@ -4,7 +4,7 @@
 
 class QPainter;
 class QWidget;
-class TBenchPanel;
+class TLabSession;
 class TFlickerFreePaintBox;
 
 // What the panel elements do, by kind. The handlers hold no data: they are shared by every
@@ -15,17 +15,17 @@ bool PaintElement(TFlickerFreePaintBox& sender, QPainter& canvas);
 
 class TPushKey {
 public:
-    static void DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,
+    static void DoMouseDown(TLabSession& session, TFlickerFreePaintBox& sender,
                             Qt::MouseButton button);
-    static void DoMouseUp(TBenchPanel& panel, TFlickerFreePaintBox& sender, Qt::MouseButton button);
+    static void DoMouseUp(TLabSession& session, TFlickerFreePaintBox& sender, Qt::MouseButton button);
 };
 
 class TSwitch {
 public:
-    static void DoMouseDown(TBenchPanel& panel, TFlickerFreePaintBox& sender,
+    static void DoMouseDown(TLabSession& session, TFlickerFreePaintBox& sender,
                             Qt::MouseButton button);
 };
 
 // Gives every panel element among the direct children of `window` the handlers of the kind it
-// was made as; their mouse handlers act on `panel`.
-void WireElements(TBenchPanel& panel, QWidget& window);
+// was made as; their mouse handlers act through `session`, which records every action.
+void WireElements(TLabSession& session, QWidget& window);

@@ -9,13 +9,6 @@
 
 namespace {
 
-// A separable code writes check symbols b1.. beside its information symbols a1..
-bool Separable(int codeType) {
-    for (const std::string& name : SymbolNames(codeType))
-        if (name.front() == 'b') return true;
-    return false;
-}
-
 uint8_t UnitWord(int width, int symbol) { return uint8_t(1u << (width - symbol)); }
 
 }  // namespace
@@ -26,41 +19,8 @@ const TElementPlace& PlaceOf(std::string_view name) {
     throw THelpError("no element " + std::string(name));
 }
 
-std::vector<uint8_t> CodeWords(int codeType) {
-    if (CodeLength(codeType) == 0) throw THelpError("no code " + std::to_string(codeType));
-    std::vector<uint8_t> words;
-    if (!Separable(codeType)) {
-        // The word is entered whole; the code words are those the check passes.
-        for (unsigned w = 0; w < (1u << CodeLength(codeType)); ++w)
-            if (Syndrome(codeType, uint8_t(w)) == 0) words.push_back(uint8_t(w));
-        return words;
-    }
-    for (unsigned info = 0; info < (1u << InfoLength(codeType)); ++info)
-        words.push_back(Encode(codeType, uint8_t(info)));
-    return words;
-}
-
-TCodeParams CodeParams(int codeType) {
-    TCodeParams p;
-    p.n = CodeLength(codeType);
-    p.k = Separable(codeType) ? InfoLength(codeType) : 0;
-    p.r = p.k != 0 ? p.n - p.k : 0;
-    const std::vector<uint8_t> words = CodeWords(codeType);
-    p.N = int(words.size());
-    p.N0 = 1 << p.n;
-    p.d = p.n + 1;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        for (std::size_t j = i + 1; j < words.size(); ++j)
-            if (const int distance = CountOnes(uint8_t(words[i] ^ words[j])); distance < p.d) {
-                p.d = distance;
-                p.dFirst = words[i];
-                p.dSecond = words[j];
-            }
-    return p;
-}
-
 std::vector<TSymbolRule> CheckSymbolRules(int codeType) {
-    if (!Separable(codeType)) return {};
+    if (!IsSeparable(codeType)) return {};
     const int k = InfoLength(codeType), n = CodeLength(codeType);
     const uint8_t base = Encode(codeType, 0);
     std::vector<uint8_t> flips;  // what flipping a1, a2, .. alone changes in the code word
@@ -93,7 +53,7 @@ std::vector<TSymbolRule> CheckSymbolRules(int codeType) {
 std::optional<TMatrices> LinearMatrices(int codeType) {
     const std::vector<uint8_t> words = CodeWords(codeType);
     const std::set<uint8_t> set(words.begin(), words.end());
-    if (!Separable(codeType) || !set.contains(0)) return std::nullopt;
+    if (!IsSeparable(codeType) || !set.contains(0)) return std::nullopt;
     for (uint8_t a : words)
         for (uint8_t b : words)
             if (!set.contains(uint8_t(a ^ b))) return std::nullopt;

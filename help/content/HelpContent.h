@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "unCodeFacts.h"
 #include "unPanelModel.h"
 
 // Everything the manual says that the bench computes comes from here: the code words, the
@@ -21,21 +22,6 @@ struct THelpError : std::runtime_error {
 
 // The place of an element in the main window's layout. Throws THelpError for an unknown name.
 const TElementPlace& PlaceOf(std::string_view name);
-
-// The code words of a code, in the order of their information words (for the constant-weight
-// code: every five-symbol word that passes its weight check, in ascending order).
-std::vector<uint8_t> CodeWords(int codeType);
-
-struct TCodeParams {
-    int k = 0;  // 0: the code is not separable and has no information word
-    int r = 0;
-    int n = 0;
-    int N = 0;                        // number of code words
-    int N0 = 0;                       // number of all words of n symbols
-    int d = 0;                        // least Hamming distance between two code words
-    uint8_t dFirst = 0, dSecond = 0;  // a pair of code words at distance d
-};
-TCodeParams CodeParams(int codeType);
 
 // One symbol of the code word as the encoder makes it: the sum modulo 2 of some information
 // symbols, inverted or not ("b1 = a2 ⊕ a3", "b1 = ¬a1").

@@ -54,7 +54,7 @@ int main(int argc, char* argv[]) {
     }
     if (arguments[1] == "resume") {
         Say("offer " + window.UnfinishedReport());
-        window.TakeUnfinished(true);
+        window.TakeUnfinished(TMainWindow::TUnfinishedAnswer::Resume);
         window.show();
         if (!QTest::qWaitForWindowExposed(&window)) return 3;
         Say("student " + QString::fromStdString(window.Report().student));

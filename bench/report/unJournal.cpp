@@ -2,24 +2,12 @@
 
 #include <array>
 #include <chrono>
-#include <map>
 
 #include "unKernel.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
 
 namespace {
-
-std::map<const TBenchPanel*, TJournal*>& Journals() {
-    static std::map<const TBenchPanel*, TJournal*> journals;
-    return journals;
-}
-
-int64_t SystemTime() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
 
 std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines;
@@ -109,114 +97,67 @@ std::string DisplayValue(const std::vector<std::string>& lines, std::string_view
     return {};
 }
 
+int64_t SystemTime() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 TJournal::TJournal(TClock clock)
     : clock_(std::move(clock)),
       witness_(FreshBench()),
       observer_(std::make_unique<TObserver>(*witness_)) {
-    last_ = (*observer_)();
+    seen_.push_back((*observer_)());
 }
 
-// A journal that goes away, or moves, takes its place among the attached ones with it.
-TJournal::~TJournal() {
-    std::erase_if(Journals(), [this](const auto& p) { return p.second == this; });
-}
+TJournal::~TJournal() = default;
+TJournal::TJournal(TJournal&&) noexcept = default;
+TJournal& TJournal::operator=(TJournal&&) noexcept = default;
 
-TJournal::TJournal(TJournal&& other) noexcept
-    : clock_(std::move(other.clock_)),
-      witness_(std::move(other.witness_)),
-      observer_(std::move(other.observer_)),
-      last_(std::move(other.last_)),
-      entries_(std::move(other.entries_)) {
-    for (auto& [panel, journal] : Journals())
-        if (journal == &other) journal = this;
-}
-
-TJournal& TJournal::operator=(TJournal&& other) noexcept {
-    if (this == &other) return *this;
-    std::erase_if(Journals(), [this](const auto& p) { return p.second == this; });
-    clock_ = std::move(other.clock_);
-    witness_ = std::move(other.witness_);
-    observer_ = std::move(other.observer_);
-    last_ = std::move(other.last_);
-    entries_ = std::move(other.entries_);
-    for (auto& [panel, journal] : Journals())
-        if (journal == &other) journal = this;
-    return *this;
-}
-
-void TJournal::Apply(const TAction& action) { PlayAction(*witness_, action); }
-
-void TJournal::Record(TActionKind kind, std::string_view element, TMouseButton button,
-                      TInputSource source) {
-    // The window calls this after every mouse release; only a key a box left down makes it an
-    // action.
-    if (kind == TActionKind::ReleaseStrayKeys && !AnyKeyDown(*witness_)) return;
-    TJournalEntry entry;
-    entry.action = {clock_ ? clock_() : SystemTime(), kind, std::string(element), button, source};
-    Apply(entry.action);
+std::optional<TObservation> TJournal::Play(const TAction& action) {
+    PlayAction(*witness_, action);
     witness_->events.clear();  // the witness keeps state, not history
     TObservation now = (*observer_)();
-    if (now != last_) {
-        entry.observation = now;
-        last_ = std::move(now);
-    }
+    if (now == seen_.back()) return std::nullopt;
+    seen_.push_back(now);
+    return now;
+}
+
+bool TJournal::Record(const TAction& action) {
+    // The window asks after every mouse release; only a key a box left down makes it an action.
+    if (action.kind == TActionKind::ReleaseStrayKeys && !AnyKeyDown(*witness_)) return false;
+    TJournalEntry entry{action, std::nullopt};
+    entry.action.time = clock_ ? clock_() : SystemTime();
+    entry.observation = Play(entry.action);
     entries_.push_back(std::move(entry));
-}
-
-void TJournal::RecordCheck() {
-    Record(TActionKind::Check, {}, TMouseButton::Left, TInputSource::Mouse);
-}
-
-std::vector<TObservation> TJournal::Observations() const {
-    std::vector<TObservation> found = {Observe(*FreshBench())};
-    for (const TJournalEntry& e : entries_)
-        if (e.observation) found.push_back(*e.observation);
-    return found;
+    return true;
 }
 
 TJournal TJournal::FromEntries(std::vector<TJournalEntry> entries, TClock clock) {
     TJournal journal(std::move(clock));
-    for (const TJournalEntry& e : entries) journal.Apply(e.action);
-    journal.witness_->events.clear();
-    journal.last_ = (*journal.observer_)();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::optional<TObservation> now = journal.Play(entries[i].action);
+        if (now != entries[i].observation) journal.unreproduced_.push_back(int(i) + 1);
+    }
     journal.entries_ = std::move(entries);
     return journal;
 }
 
-bool TReplay::AllReproduced() const {
-    for (bool r : reproduced)
-        if (!r) return false;
-    return true;
-}
-
 TReplay Replay(const std::vector<TJournalEntry>& entries) {
-    TReplay replay;
-    const std::unique_ptr<TPanelModel> bench = FreshBench();
-    const TObserver observe(*bench);
-    TObservation last = observe();
-    replay.observations.push_back(last);
-    for (const TJournalEntry& e : entries) {
-        PlayAction(*bench, e.action);
-        bench->events.clear();
-        TObservation now = observe();
-        const bool changed = now != last;
-        replay.reproduced.push_back(e.observation ? changed && *e.observation == now : !changed);
-        if (changed) replay.observations.push_back(now);
-        last = std::move(now);
-    }
-    return replay;
+    TJournal journal = TJournal::FromEntries(entries);
+    return {journal.Observations(), journal.Unreproduced()};
 }
 
 void PlayAction(TBenchPanel& panel, const TAction& action) {
     switch (action.kind) {
         case TActionKind::PressKey:
-            PressKey(panel, action.element, action.source);
+            PressKey(panel, action.element);
             return;
         case TActionKind::ReleaseKey:
-            ReleaseKey(panel, action.element, action.source);
+            ReleaseKey(panel, action.element);
             return;
         case TActionKind::TurnSwitch:
-            PressSwitch(panel, action.element, action.button, action.source);
+            PressSwitch(panel, action.element, action.button);
             return;
         case TActionKind::ReleaseStrayKeys:
             ReleaseStrayKeys(panel);
@@ -237,19 +178,4 @@ void RestoreBench(TBenchPanel& panel, const TPanelModel& state) {
     for (std::string_view lamp : kMovedLamps) panel.SetTop(lamp, state.at(lamp).top);
     panel.SetCaption(state.caption);
     panel.ShowOnDisplay(state.display);
-}
-
-void AttachJournal(const TBenchPanel& panel, TJournal* journal) {
-    if (journal)
-        Journals()[&panel] = journal;
-    else
-        Journals().erase(&panel);
-}
-
-void NoteAction(const TBenchPanel& panel, TActionKind kind, std::string_view element,
-                TMouseButton button, TInputSource source) {
-    auto& journals = Journals();
-    if (journals.empty()) return;
-    const auto it = journals.find(&panel);
-    if (it != journals.end()) it->second->Record(kind, element, button, source);
 }

@@ -9,18 +9,30 @@
 #include <vector>
 
 #include "unElements.h"
+#include "unNames.h"
 
 class TBenchPanel;
 class TPanelModel;
 class TObserver;
 
 // What the student did at the bench and what it then showed, in order, with the time of each
-// action. Every front end passes its actions through the bench's press and turn functions, which
-// hand them to the journal attached to that panel; the journal plays each one on a witness bench
-// of its own (the one model every edition runs) and keeps the state it settles in. The same play
-// on a fresh bench is the replay that proves a saved report's observations.
+// action. The lab session records every action it plays on a front end's panel; the journal
+// plays each one again on a witness bench of its own (the one model every edition runs) and
+// keeps the state it settles in. The same play on a fresh bench is the replay that proves a
+// saved report's observations.
 
 enum class TActionKind { PressKey, ReleaseKey, TurnSwitch, ReleaseStrayKeys, Check };
+
+// The words for these in the report's file and the page's records.
+inline constexpr TNamed<TActionKind> kActionNames[] = {{TActionKind::PressKey, "press"},
+                                                       {TActionKind::ReleaseKey, "release"},
+                                                       {TActionKind::TurnSwitch, "turn"},
+                                                       {TActionKind::ReleaseStrayKeys, "release-stray"},
+                                                       {TActionKind::Check, "check"}};
+inline constexpr TNamed<TMouseButton> kButtonNames[] = {
+    {TMouseButton::Left, "left"}, {TMouseButton::Right, "right"}, {TMouseButton::Other, "other"}};
+inline constexpr TNamed<TInputSource> kSourceNames[] = {{TInputSource::Mouse, "mouse"},
+                                                        {TInputSource::Keyboard, "keyboard"}};
 
 struct TAction {
     int64_t time = 0;  // milliseconds since 1970, UTC
@@ -70,15 +82,16 @@ public:
     TJournal(TJournal&&) noexcept;
     TJournal& operator=(TJournal&&) noexcept;
 
-    // Records one action played on the bench and the state it left.
-    void Record(TActionKind kind, std::string_view element, TMouseButton button,
-                TInputSource source);
-    // A press of «Проверить» in the report.
-    void RecordCheck();
+    // Records one action just played on the front end's bench and the state it left; false when
+    // it changed nothing worth recording (stray keys released where none was down).
+    bool Record(const TAction& action);
 
     const std::vector<TJournalEntry>& Entries() const { return entries_; }
-    // The bench as it started, then the observations in order.
-    std::vector<TObservation> Observations() const;
+    // What the bench really showed: its start, then each state it changed to, in order. For a
+    // journal read from a file these are the replay's, whatever the file recorded.
+    const std::vector<TObservation>& Observations() const { return seen_; }
+    // The entries (from 1) whose recorded observation the bench does not give: edited by hand.
+    const std::vector<int>& Unreproduced() const { return unreproduced_; }
     // The witness bench, as the actions so far left it.
     const TPanelModel& Bench() const { return *witness_; }
 
@@ -86,22 +99,24 @@ public:
     static TJournal FromEntries(std::vector<TJournalEntry> entries, TClock clock = {});
 
 private:
-    void Apply(const TAction& action);
+    // Plays the action on the witness; the observation when the state changed.
+    std::optional<TObservation> Play(const TAction& action);
     TClock clock_;
     std::unique_ptr<TPanelModel> witness_;
     std::unique_ptr<TObserver> observer_;  // of the witness
-    std::optional<TObservation> last_;
     std::vector<TJournalEntry> entries_;
+    std::vector<TObservation> seen_;
+    std::vector<int> unreproduced_;
 };
 
-// Plays the actions of `entries` on a fresh bench. Gives, for each entry, whether the bench
-// reproduces its recorded observation (an entry without one counts as reproduced when the
-// bench's state did not change), and the observations the bench really made, in order, from
-// its start.
+// The time now, as the journal stamps it: milliseconds since 1970, UTC.
+int64_t SystemTime();
+
+// Plays the actions of `entries` on a fresh bench: the observations it really made, and the
+// entries whose recorded observation it does not give.
 struct TReplay {
-    std::vector<bool> reproduced;
     std::vector<TObservation> observations;
-    bool AllReproduced() const;
+    std::vector<int> unreproduced;  // entries, from 1
 };
 TReplay Replay(const std::vector<TJournalEntry>& entries);
 
@@ -112,11 +127,3 @@ void PlayAction(TBenchPanel& panel, const TAction& action);
 // element, the caption and the display, with every key up. Nothing is played, so no warning box
 // opens on the way.
 void RestoreBench(TBenchPanel& panel, const TPanelModel& state);
-
-// The journal that records the actions played on a panel, or none. The window and the page
-// attach one right after starting the bench (or after restoring it by a replay); detach with
-// nullptr.
-void AttachJournal(const TBenchPanel& panel, TJournal* journal);
-// Called by the bench's press and turn functions once the action is done.
-void NoteAction(const TBenchPanel& panel, TActionKind kind, std::string_view element,
-                TMouseButton button, TInputSource source);

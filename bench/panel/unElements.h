@@ -103,13 +103,11 @@ enum class TInputSource { Mouse, Keyboard };
 // anything else another button.
 TMouseButton BenchButton(int buttonBit);
 
-// What the mouse does to keys and switches; the window's event handlers call these.
-void PressKey(TBenchPanel& panel, std::string_view keyName,
-              TInputSource source = TInputSource::Mouse);
-void ReleaseKey(TBenchPanel& panel, std::string_view keyName,
-                TInputSource source = TInputSource::Mouse);
-void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton button,
-                 TInputSource source = TInputSource::Mouse);
+// What the mouse does to keys and switches. These are the bench alone: a front end acts through
+// its lab session (unLabSession.h), which plays them and records each in the journal.
+void PressKey(TBenchPanel& panel, std::string_view keyName);
+void ReleaseKey(TBenchPanel& panel, std::string_view keyName);
+void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton button);
 // Once every mouse button is up: a key still shown pressed, whose release a modal box took
 // away, comes up without acting.
 void ReleaseStrayKeys(TBenchPanel& panel);

@@ -1,6 +1,7 @@
 #include "unGroupCheck.h"
 
 #include "unCsv.h"
+#include "unLabSession.h"
 #include "unReport.h"
 #include "unReportFile.h"
 
@@ -18,12 +19,11 @@ bool SameJournal(const std::vector<TJournalEntry>& a, const std::vector<TJournal
     return true;
 }
 
-TReportResult ResultOf(const TReportFile& file) {
+TReportResult ResultOf(const TReportFile& file, const TFileAudit& audit) {
     // Typed cells are marked against what the bench really showed, not against a value edited
     // into the file.
-    const std::vector<TObservation> seen = Replay(file.journal).observations;
     TReport report = file.report;
-    FillFromJournal(report, seen);
+    FillFromJournal(report, Replay(file.journal).observations);
     TReportResult result;
     result.student = report.student;
     result.group = report.group;
@@ -35,15 +35,22 @@ TReportResult ResultOf(const TReportFile& file) {
         if (cell.kind != TCellKind::Typed) continue;
         const auto it = report.cells.find(cell.id);
         if (it == report.cells.end()) continue;
-        ++(IsRightValue(report, cell.id, it->second) ? at(cell.id).right : at(cell.id).wrong);
+        if (IsRightValue(report, cell.id, it->second)) {
+            ++at(cell.id).right;
+        } else {
+            ++at(cell.id).wrong;
+            result.wrongCells.push_back(cell.id);
+        }
     }
     for (const TTask& task : ReportTasks(report)) {
         TExperimentResult& e = result.experiments[std::size_t(task.experiment - 1)];
         ++e.tasks;
         if (task.done) ++e.tasksDone;
     }
-    result.unobservedCells = UnobservedCells(file.report, seen);
+    result.unobservedCells = audit.unobservedCells;
     for (const std::string& id : result.unobservedCells) ++at(id).unobserved;
+    result.unreproduced = audit.unreproduced;
+    result.tasksOfVariant = audit.tasksOfVariant;
     for (const TJournalEntry& e : file.journal)
         if (e.action.kind == TActionKind::Check) ++result.checks;
     return result;
@@ -53,6 +60,12 @@ std::string Joined(const std::vector<std::string>& items, const char* separator)
     std::string text;
     for (const std::string& item : items) text += (text.empty() ? "" : separator) + item;
     return text;
+}
+
+std::string Numbers(const std::vector<int>& items, const char* separator) {
+    std::vector<std::string> texts;
+    for (const int item : items) texts.push_back(std::to_string(item));
+    return Joined(texts, separator);
 }
 
 // "1 раз", "2 раза", "5 раз".
@@ -67,8 +80,9 @@ std::vector<TReportResult> CheckReports(const std::vector<TReportText>& files) {
     std::vector<TReportResult> results;
     std::vector<TReportFile> read(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string error = ReadReportFile(files[i].text, read[i]);
-        TReportResult result = error.empty() ? ResultOf(read[i]) : TReportResult{};
+        TFileAudit audit;
+        const std::string error = ReadAndAudit(files[i].text, read[i], audit);
+        TReportResult result = error.empty() ? ResultOf(read[i], audit) : TReportResult{};
         result.file = files[i].file;
         result.error = error;
         results.push_back(result);
@@ -101,8 +115,12 @@ std::string ResultLines(const std::vector<TReportResult>& results) {
                 text += ", не наблюдалось на стенде " + std::to_string(x.unobserved);
         }
         text += "; «Проверить» нажата " + Times(r.checks);
+        if (!r.wrongCells.empty()) text += "; неверно: " + Joined(r.wrongCells, ", ");
         if (!r.unobservedCells.empty())
             text += "; не наблюдалось на стенде: " + Joined(r.unobservedCells, ", ");
+        if (!r.unreproduced.empty())
+            text += "; записи журнала, которых стенд не даёт: " + Numbers(r.unreproduced, ", ");
+        if (!r.tasksOfVariant) text += "; задания изменены: не те, что у варианта";
         if (!r.sameJournalAs.empty())
             text += "; тот же журнал, что в " + Joined(r.sameJournalAs, ", ");
         text += "\n";
@@ -116,8 +134,10 @@ std::string ResultCsv(const std::vector<TReportResult>& results) {
         for (const char* column :
              {"заданий выполнено", "заданий всего", "верно", "неверно", "не наблюдалось на стенде"})
             header.push_back("Опыт " + std::to_string(e) + ": " + column);
-    for (const char* column : {"Нажатий «Проверить»", "Не наблюдалось на стенде: клетки",
-                               "Тот же журнал", "Ошибка файла"})
+    for (const char* column :
+         {"Нажатий «Проверить»", "Неверные клетки", "Не наблюдалось на стенде: клетки",
+          "Записи журнала, которых стенд не даёт", "Задания изменены", "Тот же журнал",
+          "Ошибка файла"})
         header.emplace_back(column);
 
     std::string csv = CsvRow(header);
@@ -128,7 +148,10 @@ std::string ResultCsv(const std::vector<TReportResult>& results) {
             for (const int value : {x.tasksDone, x.tasks, x.right, x.wrong, x.unobserved})
                 fields.push_back(r.error.empty() ? std::to_string(value) : "");
         fields.push_back(r.error.empty() ? std::to_string(r.checks) : "");
+        fields.push_back(Joined(r.wrongCells, " "));
         fields.push_back(Joined(r.unobservedCells, " "));
+        fields.push_back(Numbers(r.unreproduced, " "));
+        fields.push_back(r.error.empty() ? (r.tasksOfVariant ? "нет" : "да") : "");
         fields.push_back(Joined(r.sameJournalAs, " "));
         fields.push_back(r.error);
         csv += CsvRow(fields);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "unCodeFacts.h"
 #include "unKernel.h"
 #include "unVariants.h"
 
@@ -49,7 +50,8 @@ std::vector<TExperimentForm> MakeForms() {
                   TRows::Fixed, 16),
             Table("hand", "Расчёт вручную для слов варианта",
                   {{"entered", "Первичный код", G},
-                   {"check", "Проверочные символы: расчёт", T},
+                   // Working in the student's own form: only the word it gives is marked.
+                   {"check", "Проверочные символы: расчёт", F},
                    {"code", "Кодовое слово", T},
                    {"matches", "Совпадает со стендом?", F}},
                   TRows::VariantWords)}},
@@ -135,74 +137,7 @@ std::vector<TExperimentForm> MakeForms() {
     };
 }
 
-bool Separable(int codeType) {
-    for (const std::string& name : SymbolNames(codeType))
-        if (name.front() == 'b') return true;
-    return false;
-}
-
 uint8_t Unit(int width, int symbol) { return uint8_t(1u << (width - symbol)); }
-
-// Rows of G: the code word of each information symbol alone; none when the code is not linear.
-std::vector<std::string> FindGeneratorRows(int code) {
-    if (!Separable(code)) return {};
-    const int k = InfoLength(code), n = CodeLength(code);
-    for (unsigned a = 0; a < (1u << k); ++a)
-        for (unsigned b = 0; b < (1u << k); ++b)
-            if (Encode(code, uint8_t(a ^ b)) !=
-                (Encode(code, uint8_t(a)) ^ Encode(code, uint8_t(b))))
-                return {};
-    std::vector<std::string> rows;
-    for (int i = 1; i <= k; ++i) rows.push_back(BitsToText(Encode(code, Unit(k, i)), unsigned(n)));
-    return rows;
-}
-
-// Rows of H: symbol j of the syndrome of each single error; none when the check is not linear.
-std::vector<std::string> FindCheckRows(int code) {
-    const int n = CodeLength(code), s = SyndromeLength(code);
-    for (unsigned x = 0; x < (1u << n); ++x)
-        for (unsigned y = 0; y < (1u << n); ++y)
-            if (Syndrome(code, uint8_t(x ^ y)) !=
-                (Syndrome(code, uint8_t(x)) ^ Syndrome(code, uint8_t(y))))
-                return {};
-    std::vector<std::string> rows;
-    for (int j = 1; j <= s; ++j) {
-        std::string row;
-        for (int p = 1; p <= n; ++p)
-            row += (Syndrome(code, Unit(n, p)) >> (s - j) & 1) != 0 ? '1' : '0';
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-// Found once per code: a report asks for them with every cell it lays out.
-const std::vector<std::string>& GeneratorRows(int code) {
-    static std::map<int, std::vector<std::string>> rows;
-    const auto it = rows.find(code);
-    return it != rows.end() ? it->second
-                            : rows.emplace(code, FindGeneratorRows(code)).first->second;
-}
-
-const std::vector<std::string>& CheckRows(int code) {
-    static std::map<int, std::vector<std::string>> rows;
-    const auto it = rows.find(code);
-    return it != rows.end() ? it->second : rows.emplace(code, FindCheckRows(code)).first->second;
-}
-
-std::vector<uint8_t> CodeWords(int code) {
-    std::vector<uint8_t> words;
-    for (uint8_t entered : EnteredWords(code)) words.push_back(CodeWordOf(code, entered));
-    return words;
-}
-
-int CodeDistance(int code) {
-    const std::vector<uint8_t> words = CodeWords(code);
-    int d = CodeLength(code);
-    for (std::size_t i = 0; i < words.size(); ++i)
-        for (std::size_t j = i + 1; j < words.size(); ++j)
-            d = std::min(d, CountOnes(uint8_t(words[i] ^ words[j])));
-    return d;
-}
 
 // The word a student corrects by hand: the one code word nearest the received word, "—" when
 // two are as near.
@@ -257,53 +192,48 @@ std::string Normal(const std::string& value) {
     return out;
 }
 
-// "3/4", "0.75", "0,75" as a number.
-std::optional<double> Number(const std::string& normal) {
+// "3/4", "0.75", "0,75" (already with a point) as a number. Read digit by digit, so the
+// process's locale, which Qt sets from the user's, has no say, and any length is answered.
+std::optional<double> Number(std::string_view normal) {
     if (normal.empty()) return std::nullopt;
     const std::size_t slash = normal.find('/');
-    if (slash != std::string::npos) {
+    if (slash != std::string_view::npos) {
         const auto top = Number(normal.substr(0, slash)), bottom = Number(normal.substr(slash + 1));
         if (!top || !bottom || *bottom == 0) return std::nullopt;
         return *top / *bottom;
     }
+    if (normal.front() == '-') {
+        const auto value = Number(normal.substr(1));
+        return value ? std::optional<double>(-*value) : std::nullopt;
+    }
+    double value = 0, scale = 1;
     bool point = false, digit = false;
     for (char c : normal) {
-        if (c == '.' && !point)
+        if (c == '.' && !point) {
             point = true;
-        else if (c >= '0' && c <= '9')
+        } else if (c >= '0' && c <= '9') {
             digit = true;
-        else
+            if (point)
+                value += (c - '0') * (scale /= 10);
+            else
+                value = value * 10 + (c - '0');
+        } else {
             return std::nullopt;
+        }
     }
     if (!digit) return std::nullopt;
-    return std::stod(normal);
-}
-
-struct TParams {
-    int k = 0, r = 0, n = 0, N = 0, N0 = 0, d = 0;
-    double q = 0, u = 0;
-    bool separable = false;
-};
-
-TParams ParamsOf(int code) {
-    TParams p;
-    p.separable = Separable(code);
-    p.n = CodeLength(code);
-    p.k = p.separable ? InfoLength(code) : 0;
-    p.r = p.separable ? p.n - p.k : 0;
-    p.N = int(EnteredWords(code).size());
-    p.N0 = 1 << p.n;
-    p.d = CodeDistance(code);
-    // A code without information symbols counts them as log2 N.
-    const double k = p.separable ? p.k : std::log2(double(p.N));
-    p.q = k / p.n;
-    p.u = (p.n - k) / k;
-    return p;
+    return value;
 }
 
 bool SameNumber(const std::string& value, double right) {
     const auto x = Number(Normal(value));
     return x && std::fabs(*x - right) < 0.005;
+}
+
+// A whole number in any usual form: "4", "4,0", "4.00", "8/2".
+bool SameWhole(const std::string& value, int right) {
+    const auto x = Number(Normal(value));
+    return x && std::fabs(*x - right) < 1e-9;
 }
 
 bool SameText(const std::string& value, const std::string& right) {
@@ -312,16 +242,16 @@ bool SameText(const std::string& value, const std::string& right) {
 
 // The answer to a parameter named as in the forms.
 bool RightParam(int code, std::string_view name, const std::string& value) {
-    const TParams p = ParamsOf(code);
+    const TCodeParams& p = CodeParams(code);
     if (name == "k" || name == "r")
-        return p.separable ? SameText(value, Text(name == "k" ? p.k : p.r)) : SameText(value, "—");
-    if (name == "n") return SameText(value, Text(p.n));
-    if (name == "N") return SameText(value, Text(p.N));
-    if (name == "N0") return SameText(value, Text(p.N0));
-    if (name == "d") return SameText(value, Text(p.d));
+        return p.k != 0 ? SameWhole(value, name == "k" ? p.k : p.r) : SameText(value, "—");
+    if (name == "n") return SameWhole(value, p.n);
+    if (name == "N") return SameWhole(value, p.N);
+    if (name == "N0") return SameWhole(value, p.N0);
+    if (name == "d") return SameWhole(value, p.d);
     if (name == "q") return SameNumber(value, p.q);
     if (name == "u") return SameNumber(value, p.u);
-    if (name == "detects") return SameText(value, Text(p.d - 1));
+    if (name == "detects") return SameWhole(value, p.d - 1);
     return false;
 }
 
@@ -565,7 +495,7 @@ bool IsRightValue(const TReport& report, const std::string& id, const std::strin
     };
 
     if (name->row == 0) {
-        if (name->item == "corrects") return SameText(value, Text((ParamsOf(code).d - 1) / 2));
+        if (name->item == "corrects") return SameWhole(value, (CodeParams(code).d - 1) / 2);
         if (name->item == "undetected" || name->item == "undetectedWeight") {
             // Any error of the least weight that the check misses on the first word sent.
             const uint8_t sent = CodeWordOf(code, t.sent3.empty() ? 0 : t.sent3[0]);
@@ -574,7 +504,7 @@ bool IsRightValue(const TReport& report, const std::string& id, const std::strin
                 if (Syndrome(code, uint8_t(sent ^ e)) == 0)
                     least = std::min(least, CountOnes(uint8_t(e)));
             if (name->item == "undetectedWeight")
-                return least <= n ? SameText(value, Text(least)) : SameText(value, "—");
+                return least <= n ? SameWhole(value, least) : SameText(value, "—");
             if (least > n) return SameText(value, "—");
             const auto e = Bits(Normal(value));
             return e && Normal(value).size() == std::size_t(n) && CountOnes(*e) == least &&
@@ -586,18 +516,10 @@ bool IsRightValue(const TReport& report, const std::string& id, const std::strin
     if (name->item == "H") return SameText(value, CheckRows(code)[index]);
     if (name->item == "words") {
         const auto word = cell("code");
-        return word && SameText(value, Text(CountOnes(*word)));
+        return word && SameWhole(value, CountOnes(*word));
     }
-    if (name->item == "hand") {
-        const uint8_t word = CodeWordOf(code, t.words1[index]);
-        if (name->column == "code") return SameText(value, Word(word, n));
-        std::string check;
-        const std::vector<std::string> symbols = SymbolNames(code);
-        for (int p = 1; p <= n; ++p)
-            if (symbols[std::size_t(p - 1)].front() == 'b')
-                check += (word & Unit(n, p)) != 0 ? '1' : '0';
-        return SameText(value, check.empty() ? "—" : check);
-    }
+    if (name->item == "hand")
+        return SameText(value, Word(CodeWordOf(code, t.words1[index]), n));
     if (name->item == "singles") {
         // The word a student corrects by hand from the received one; the bench need not have
         // shown it.
@@ -605,20 +527,20 @@ bool IsRightValue(const TReport& report, const std::string& id, const std::strin
         return SameText(value, NearestCodeWord(code, uint8_t(sent ^ Unit(n, name->row))));
     }
     if (name->item == "errors")
-        return SameText(value, Text(CountOnes(t.errors3[index % t.errors3.size()])));
+        return SameWhole(value, CountOnes(t.errors3[index % t.errors3.size()]));
     if (name->item == "summary") {
         const int row = name->row;
         if (name->column == "corrects") {
-            const int d = ParamsOf(row).d;
-            return IsHammingCode(row) ? SameText(value, Text((d - 1) / 2))
-                                      : SameText(value, "0") || SameText(value, "—");
+            const int d = CodeParams(row).d;
+            return IsHammingCode(row) ? SameWhole(value, (d - 1) / 2)
+                                      : SameWhole(value, 0) || SameText(value, "—");
         }
         return RightParam(row, name->column, value);
     }
     return false;
 }
 
-void CheckReport(TReport& report, TJournal& journal) {
+void MarkTypedCells(TReport& report) {
     report.marks.clear();
     for (const TReportCell& cell : ReportCells(report.tasks)) {
         if (cell.kind != TCellKind::Typed) continue;
@@ -627,7 +549,18 @@ void CheckReport(TReport& report, TJournal& journal) {
             report.marks[cell.id] =
                 IsRightValue(report, cell.id, value) ? TMark::Right : TMark::Wrong;
     }
-    journal.RecordCheck();
+}
+
+void RemarkCells(TReport& report) {
+    for (auto it = report.marks.begin(); it != report.marks.end();) {
+        const std::string value = Get(report.cells, it->first);
+        if (value.empty() || KindOf(report.tasks, it->first) != TCellKind::Typed) {
+            it = report.marks.erase(it);
+            continue;
+        }
+        it->second = IsRightValue(report, it->first, value) ? TMark::Right : TMark::Wrong;
+        ++it;
+    }
 }
 
 std::string CellState(TCellKind kind, TMark mark, bool empty, bool unobserved) {

@@ -27,10 +27,6 @@ struct TReportFile {
 
 std::string WriteReportFile(const TReportFile& file);
 
-// A mark as the file writes it ("right", "wrong"; "none" for a cell not marked), and as the page
-// is told it.
-const char* MarkName(TMark mark);
-
 // The message for a file of this size when it is too large to be a report, else empty; for a
 // reader that can ask before it reads.
 std::string ReportSizeError(std::size_t bytes);

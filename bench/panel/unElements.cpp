@@ -4,7 +4,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "unJournal.h"
 #include "unKernel.h"
 #include "unLayout.h"
 #include "unPanel.h"
@@ -306,18 +305,16 @@ std::string PictureName(std::string_view elementName, int tag) {
     }
 }
 
-void PressKey(TBenchPanel& panel, std::string_view keyName, TInputSource source) {
+void PressKey(TBenchPanel& panel, std::string_view keyName) {
     panel.SetTag(keyName, 1);
     const int key = KeyNumber(keyName);
     if (key != kHelpKey && key != kAboutKey) DispatchKey(panel, key);
-    NoteAction(panel, TActionKind::PressKey, keyName, TMouseButton::Left, source);
 }
 
-void ReleaseKey(TBenchPanel& panel, std::string_view keyName, TInputSource source) {
+void ReleaseKey(TBenchPanel& panel, std::string_view keyName) {
     panel.SetTag(keyName, 0);
     const int key = KeyNumber(keyName);
     if (key == kHelpKey || key == kAboutKey) DispatchKey(panel, key);
-    NoteAction(panel, TActionKind::ReleaseKey, keyName, TMouseButton::Left, source);
 }
 
 TMouseButton BenchButton(int buttonBit) {
@@ -331,20 +328,17 @@ TMouseButton BenchButton(int buttonBit) {
     }
 }
 
-void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton button,
-                 TInputSource source) {
+void PressSwitch(TBenchPanel& panel, std::string_view switchName, TMouseButton button) {
     const int upper = SwitchPositions(switchName);
     int position = panel.Tag(switchName);
     if (button == TMouseButton::Left && position < upper) ++position;
     if (button == TMouseButton::Right && position > 1) --position;
     panel.SetTag(switchName, position);
     ConfigureBench(panel);
-    NoteAction(panel, TActionKind::TurnSwitch, switchName, button, source);
 }
 
 void ReleaseStrayKeys(TBenchPanel& panel) {
     for (const TElementPlace& place : kMainLayout)
         if (place.kind == TElementKind::Key && panel.Tag(place.name) != 0)
             panel.SetTag(place.name, 0);
-    NoteAction(panel, TActionKind::ReleaseStrayKeys, {}, TMouseButton::Left, TInputSource::Mouse);
 }

@@ -5,17 +5,10 @@
 #include <map>
 #include <numeric>
 
+#include "unCodeFacts.h"
 #include "unKernel.h"
 
 namespace {
-
-// A separable code writes check symbols b1.. beside its information symbols a1..; the other
-// code is entered whole.
-bool Separable(int codeType) {
-    for (const std::string& name : SymbolNames(codeType))
-        if (name.front() == 'b') return true;
-    return false;
-}
 
 // The items of a list in a spread-out order: every `step`-th, wrapping round. A step prime to
 // the list's size visits each item once before any comes back.
@@ -53,7 +46,7 @@ TVariant OfCode(int code, std::size_t j) {
     // Experiment 1: two words a variant computes by hand, consecutive in a spread order so the
     // code's variants take different ones. The zero word teaches nothing where there is one.
     std::vector<uint8_t> words = entered;
-    if (Separable(code)) words.erase(words.begin());
+    if (IsSeparable(code)) words.erase(words.begin());
     const std::vector<uint8_t> order1 = Spread(words, 3, shift);
     t.words1 = {order1[(2 * j) % order1.size()], order1[(2 * j + 1) % order1.size()]};
 
@@ -80,7 +73,7 @@ TVariant OfCode(int code, std::size_t j) {
     } else {
         t.errors3 = {e2, Spread(triples, 3, shift)[j % triples.size()]};
     }
-    if (!Separable(code)) {
+    if (!IsSeparable(code)) {
         // The constant-weight code: the double error passes on a word it shares one symbol
         // with and is caught on a word it misses, so the outcome is seen to depend on the word.
         std::vector<uint8_t> sharesOne, sharesNone;
@@ -98,7 +91,7 @@ TVariant OfCode(int code, std::size_t j) {
 
 std::vector<uint8_t> EnteredWords(int codeType) {
     std::vector<uint8_t> words;
-    if (!Separable(codeType)) {
+    if (!IsSeparable(codeType)) {
         for (unsigned w = 0; w < (1u << CodeLength(codeType)); ++w)
             if (Syndrome(codeType, uint8_t(w)) == 0) words.push_back(uint8_t(w));
         return words;
@@ -108,11 +101,11 @@ std::vector<uint8_t> EnteredWords(int codeType) {
 }
 
 int EnteredWidth(int codeType) {
-    return Separable(codeType) ? InfoLength(codeType) : CodeLength(codeType);
+    return IsSeparable(codeType) ? InfoLength(codeType) : CodeLength(codeType);
 }
 
 uint8_t CodeWordOf(int codeType, uint8_t entered) {
-    return Separable(codeType) ? Encode(codeType, entered) : entered;
+    return IsSeparable(codeType) ? Encode(codeType, entered) : entered;
 }
 
 std::vector<TVariant> Variants(int count) {

@@ -23,46 +23,6 @@ using ordered = nlohmann::ordered_json;
 
 constexpr std::string_view kFormatName = "trevalon-report";
 
-// ---- names in the file ---------------------------------------------------------------------
-
-struct TActionName {
-    TActionKind kind;
-    const char* name;
-};
-constexpr TActionName kActionNames[] = {{TActionKind::PressKey, "press"},
-                                        {TActionKind::ReleaseKey, "release"},
-                                        {TActionKind::TurnSwitch, "turn"},
-                                        {TActionKind::ReleaseStrayKeys, "release-stray"},
-                                        {TActionKind::Check, "check"}};
-
-const char* ActionName(TActionKind kind) {
-    for (const TActionName& a : kActionNames)
-        if (a.kind == kind) return a.name;
-    return "";
-}
-
-const char* ButtonName(TMouseButton button) {
-    switch (button) {
-        case TMouseButton::Left:
-            return "left";
-        case TMouseButton::Right:
-            return "right";
-        case TMouseButton::Other:
-            return "other";
-    }
-    return "";
-}
-
-const char* SourceName(TInputSource source) {
-    switch (source) {
-        case TInputSource::Mouse:
-            return "mouse";
-        case TInputSource::Keyboard:
-            return "keyboard";
-    }
-    return "";
-}
-
 // ---- writing -------------------------------------------------------------------------------
 
 ordered TasksJson(const TReportTasks& t) {
@@ -81,10 +41,11 @@ ordered TasksJson(const TReportTasks& t) {
 }
 
 ordered EntryJson(const TJournalEntry& e) {
-    ordered j = {{"t", e.action.time}, {"action", ActionName(e.action.kind)}};
+    ordered j = {{"t", e.action.time}, {"action", NameOf(kActionNames, e.action.kind)}};
     if (!e.action.element.empty()) j["element"] = e.action.element;
-    if (e.action.kind == TActionKind::TurnSwitch) j["button"] = ButtonName(e.action.button);
-    j["source"] = SourceName(e.action.source);
+    if (e.action.kind == TActionKind::TurnSwitch)
+        j["button"] = NameOf(kButtonNames, e.action.button);
+    j["source"] = NameOf(kSourceNames, e.action.source);
     if (e.observation) {
         const TObservation& o = *e.observation;
         j["observation"] = {{"s41", o.codeType},  {"s42", o.mode},    {"entered", o.entered},
@@ -279,16 +240,15 @@ public:
         if (!Object(marks, "report.marks")) return false;
         for (const auto& [id, value] : marks->items()) {
             const std::string path = "report.marks." + id;
-            if (!known.contains(id) || KindOf(r.tasks, id) != TCellKind::Typed)
-                return Fail(path, "относится не к клетке, которую проверяют");
+            if (!known.contains(id)) return Fail(path, "не относится ни к одной клетке бланка");
             std::string name;
             if (!Text(&value, path, name, 16)) return false;
-            if (name == MarkName(TMark::Right))
-                r.marks[id] = TMark::Right;
-            else if (name == MarkName(TMark::Wrong))
-                r.marks[id] = TMark::Wrong;
-            else
+            const std::optional<TMark> mark = ValueOf(kMarkNames, name);
+            if (!mark || *mark == TMark::None)
                 return Fail(path, "должно быть \"right\" или \"wrong\"");
+            // Only which cells were marked is taken: the verdicts are worked out again, and a
+            // cell that is no longer checked (an older form's) loses its mark.
+            if (KindOf(r.tasks, id) == TCellKind::Typed) r.marks[id] = *mark;
         }
         return true;
     }
@@ -332,33 +292,23 @@ public:
         if (!Integer(Member(j, "t"), path + ".t", 0, int64_t(1) << 52, e.action.time)) return false;
         std::string name;
         if (!Text(Member(j, "action"), path + ".action", name, 32)) return false;
-        bool known = false;
-        for (const TActionName& a : kActionNames)
-            if (name == a.name) e.action.kind = a.kind, known = true;
-        if (!known) return Fail(path + ".action", "называет неизвестное действие «" + name + "»");
+        const std::optional<TActionKind> kind = ValueOf(kActionNames, name);
+        if (!kind) return Fail(path + ".action", "называет неизвестное действие «" + name + "»");
+        e.action.kind = *kind;
         if (const json* element = Member(j, "element")) {
             if (!Text(element, path + ".element", e.action.element, 16)) return false;
         }
         if (!Element(e.action.element, e.action.kind, path + ".element")) return false;
         if (const json* button = Member(j, "button")) {
             if (!Text(button, path + ".button", name, 16)) return false;
-            bool found = false;
-            for (const TMouseButton b :
-                 {TMouseButton::Left, TMouseButton::Right, TMouseButton::Other})
-                if (name == ButtonName(b)) {
-                    e.action.button = b;
-                    found = true;
-                }
-            if (!found)
-                return Fail(path + ".button", "должно быть \"left\", \"right\" или \"other\"");
+            const std::optional<TMouseButton> b = ValueOf(kButtonNames, name);
+            if (!b) return Fail(path + ".button", "должно быть \"left\", \"right\" или \"other\"");
+            e.action.button = *b;
         }
         if (!Text(Member(j, "source"), path + ".source", name, 16)) return false;
-        if (name == "mouse")
-            e.action.source = TInputSource::Mouse;
-        else if (name == "keyboard")
-            e.action.source = TInputSource::Keyboard;
-        else
-            return Fail(path + ".source", "должно быть \"mouse\" или \"keyboard\"");
+        const std::optional<TInputSource> source = ValueOf(kSourceNames, name);
+        if (!source) return Fail(path + ".source", "должно быть \"mouse\" или \"keyboard\"");
+        e.action.source = *source;
         if (const json* observation = Member(j, "observation")) {
             e.observation.emplace();
             if (!Observation(observation, path + ".observation", *e.observation)) return false;
@@ -383,23 +333,11 @@ public:
 
 }  // namespace
 
-const char* MarkName(TMark mark) {
-    switch (mark) {
-        case TMark::Right:
-            return "right";
-        case TMark::Wrong:
-            return "wrong";
-        case TMark::None:
-            return "none";
-    }
-    return "";
-}
-
 std::string WriteReportFile(const TReportFile& file) {
     const TReport& r = file.report;
     ordered marks = ordered::object();
     for (const auto& [id, mark] : r.marks)
-        if (mark != TMark::None) marks[id] = MarkName(mark);
+        if (mark != TMark::None) marks[id] = NameOf(kMarkNames, mark);
     const ordered head = {
         {"format", kFormatName},
         {"version", kReportFormatVersion},
@@ -506,8 +444,6 @@ std::string ReadAutosave(std::string_view snapshot, std::string_view lines, TRep
     file = std::move(read);
     return {};
 }
-
-namespace {}  // namespace
 
 bool HoldsWork(const TReportFile& file) {
     if (!file.journal.empty() || !file.report.student.empty() || !file.report.group.empty())

@@ -5,8 +5,9 @@
 #include <vector>
 
 // The teacher's check of a group's reports: a line per report with what the student did, what
-// he got right, how often he pressed «Проверить», which observed values his own journal does not
-// give, and which reports of his group have the same journal. The marks are worked out anew
+// he got right and which typed cells are wrong, how often he pressed «Проверить», what of the
+// file its own journal and variant do not bear out (observed values, recorded observations,
+// tasks), and which reports of his group have the same journal. The marks are worked out anew
 // here, whatever the file says.
 
 struct TExperimentResult {
@@ -22,8 +23,11 @@ struct TReportResult {
     int variant = 0;
     std::array<TExperimentResult, 3> experiments{};
     int checks = 0;                            // presses of «Проверить»
+    std::vector<std::string> wrongCells;       // typed cells marked wrong, their ids
     std::vector<std::string> unobservedCells;  // their ids
-    std::vector<std::string> sameJournalAs;    // files of the same group
+    std::vector<int> unreproduced;   // journal entries (from 1) whose observation is not the bench's
+    bool tasksOfVariant = true;      // false: the file's tasks were edited
+    std::vector<std::string> sameJournalAs;  // files of the same group
 };
 
 struct TReportText {

@@ -61,15 +61,27 @@ std::string ActionWords(const TAction& action) {
     return {};
 }
 
+std::string SourceWords(const TAction& action) {
+    if (action.kind == TActionKind::Check) return {};
+    return action.source == TInputSource::Keyboard ? "клавиатура" : "мышь";
+}
+
+TJournalRow JournalRow(const TJournalEntry& entry) {
+    TJournalRow row{ActionWords(entry.action), SourceWords(entry.action), {}};
+    if (!entry.action.element.empty()) row.action += " " + entry.action.element;
+    if (entry.observation)
+        for (const std::string& line : entry.observation->display)
+            row.display += (row.display.empty() ? "" : " | ") + line;
+    return row;
+}
+
 std::string JournalCsv(const std::vector<TJournalEntry>& entries) {
     std::string csv = "\xEF\xBB\xBF" + CsvRow({"Время (UTC)", "Действие", "Элемент", "Чем", "S41",
                                                "S42", "Введено", "Второе слово", "Лампы", "Табло"});
     for (const TJournalEntry& entry : entries) {
         const TAction& a = entry.action;
         std::vector<std::string> row = {TimeText(a.time), ActionWords(a), a.element,
-                                        a.kind == TActionKind::Check         ? std::string()
-                                        : a.source == TInputSource::Keyboard ? "клавиатура"
-                                                                             : "мышь"};
+                                        SourceWords(a)};
         if (const auto& seen = entry.observation) {
             std::string display;
             for (const std::string& line : seen->display)

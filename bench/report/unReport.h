@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "unJournal.h"
+#include "unNames.h"
 
 // The lab report: the paper forms of the three experiments as one description, and a student's
 // report filled in on it. What the bench showed fills itself from the journal; what the student
@@ -21,6 +22,14 @@ enum class TCellKind {
 };
 
 enum class TMark { None, Right, Wrong };
+
+// The words for these in the report's file and the page's records.
+inline constexpr TNamed<TCellKind> kCellKindNames[] = {{TCellKind::Given, "given"},
+                                                       {TCellKind::Observed, "observed"},
+                                                       {TCellKind::Typed, "typed"},
+                                                       {TCellKind::Free, "free"}};
+inline constexpr TNamed<TMark> kMarkNames[] = {
+    {TMark::None, "none"}, {TMark::Right, "right"}, {TMark::Wrong, "wrong"}};
 
 struct TColumnForm {
     std::string_view id;
@@ -118,9 +127,11 @@ void FillFromJournal(TReport& report, const std::vector<TObservation>& observati
 // set. Changing a cell drops its old mark.
 bool TypeCell(TReport& report, const std::string& id, const std::string& value);
 
-// «Проверить»: marks each filled typed cell right or wrong (an empty one loses its mark) and
-// records the press in the journal.
-void CheckReport(TReport& report, TJournal& journal);
+// «Проверить»: marks each filled typed cell right or wrong; an empty one loses its mark.
+void MarkTypedCells(TReport& report);
+// Works the marks a report has out again, as a file's marks are never taken on trust: each
+// marked cell gets the bench's verdict on its value, an empty or untyped one loses its mark.
+void RemarkCells(TReport& report);
 // What a cell is and how it stands, as a screen reader says it and a tip shows it: "задание
 // варианта, только чтение", "со стенда, только чтение", "вводится, проверяется кнопкой
 // «Проверить»", "верно", "неверно", "свободный текст", or that it was not observed.
@@ -149,3 +160,5 @@ struct TTask {
 std::vector<TTask> ReportTasks(const TReport& report);
 // What is still missing for the variant's tasks, one line each.
 std::vector<std::string> MissingForTasks(const TReport& report);
+// What the list of what is still missing says when nothing is.
+inline constexpr std::string_view kAllDone = "Всё сделано.";
