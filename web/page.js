@@ -74,7 +74,7 @@ async function start() {
   api.start();
   show(api.takeEvents());
   listen();
-  startReport();
+  await startReport();
 
   // Complete: every picture shown is decoded and the display's font is loaded.
   await Promise.all([...bench.querySelectorAll('img:not([hidden])')].map(img => img.decode())

@@ -16,47 +16,125 @@ const offer = document.getElementById('resume');
 const newBox = document.getElementById('new-report');
 const groupBox = document.getElementById('group');
 const fileInput = document.getElementById('open-file');
+const unsavedBox = document.getElementById('unsaved');
+const asideBox = document.getElementById('aside');
+const asideRows = document.getElementById('aside-rows');
 
-// ----- the autosave: a snapshot, then a line per finished action or typed cell -----
+// ----- the autosave: a slot per tab, a snapshot, then lines per finished action or typed cell -----
 
-// One key per line, so a click adds one short item whatever the journal's length.
-const SNAPSHOT = 'trevalon-report';
-const COUNT = 'trevalon-report-lines';
-const LINE = 'trevalon-report-line-';
-let lineCount = 0;
+// Each page load writes its own slot, so two tabs never write over each other's work; a slot's
+// heartbeat says whether its tab still runs. One key per line, so a click adds one short item
+// whatever the journal's length. The previous version's single slot ("trevalon-report") is read
+// as one more slot whose tab has gone.
+const SLOT = /^trevalon-(s[0-9a-z]+-)?report$/;
+const ASIDE = 'trevalon-aside-';
+const HEARTBEAT_MS = 2000;
+// A slot whose heartbeat is fresher is asked whether its tab still runs (a hidden tab's timers
+// may run only once a minute); an older one has gone without a word.
+const STALE_MS = 600000;
+const ASK_MS = 300;
+const slotKeys = prefix => ({ snapshot: prefix + 'report', count: prefix + 'report-lines',
+                              line: prefix + 'report-line-', alive: prefix + 'alive' });
+const mine = slotKeys(`trevalon-s${Date.now().toString(36)}${Math.random().toString(36).slice(2, 8)}-`);
+let lineCount = 0;       // lines in this tab's slot
+let wholeDue = false;    // a write failed: the next one is the whole file
+let storageFailed = false;  // and the student has been told
 let fileName = '';  // the name the report was opened or last saved under
 
-function store(key, value) {
+// Keeps what the session has to keep since the last call; synchronous, so an action is in storage
+// before the next one is taken.
+function keep() {
+  const { whole, text } = api.autosave();
+  if (!whole && !text && !wholeDue) return;
   try {
-    localStorage.setItem(key, value);
+    if (whole || wholeDue) {
+      localStorage.setItem(mine.snapshot, whole ? text : api.reportFile());
+      localStorage.setItem(mine.count, '0');
+      for (let i = 0; i < lineCount; ++i) localStorage.removeItem(mine.line + i);
+      lineCount = 0;
+      wholeDue = false;
+    } else {
+      localStorage.setItem(mine.line + lineCount, text);
+      localStorage.setItem(mine.count, String(++lineCount));
+    }
+    storageFailed = false;
   } catch (error) {
-    // Storage full or switched off: the report goes on, only not kept by the browser.
-    console.warn('autosave:', error);
+    // Storage full or refused: the report stays in hand; the student is told once, in words.
+    wholeDue = true;
+    if (storageFailed) return;
+    storageFailed = true;
+    openWarning('Браузер не сохраняет отчёт в своём хранилище (' + (error?.name ?? error) + '). ' +
+                'Отчёт открыт и работа продолжается, но после закрытия вкладки он пропадёт: ' +
+                'сохраните его в файл (Файл → Сохранить).');
   }
 }
 
-function snapshot() {
-  const text = api.reportFile();
-  for (let i = 0; i < lineCount; ++i) localStorage.removeItem(LINE + i);
-  lineCount = 0;
-  store(COUNT, '0');
-  store(SNAPSHOT, text);
-  return text;
-}
-
-function keepLines() {
-  const lines = api.autosaveLines();
-  if (!lines.length) return;
-  for (const line of lines) store(LINE + lineCount++, line);
-  store(COUNT, String(lineCount));
-}
-
-function storedLines() {
-  const count = Number(localStorage.getItem(COUNT)) || 0;
+function storedLines(keys) {
+  const count = Number(localStorage.getItem(keys.count)) || 0;
   let lines = '';
-  for (let i = 0; i < count; ++i) lines += localStorage.getItem(LINE + i) ?? '';
+  for (let i = 0; i < count; ++i) lines += localStorage.getItem(keys.line + i) ?? '';
   return lines;
 }
+
+function removeSlot(keys) {
+  const count = Number(localStorage.getItem(keys.count)) || 0;
+  for (let i = 0; i < count; ++i) localStorage.removeItem(keys.line + i);
+  for (const key of [keys.snapshot, keys.count, keys.alive]) localStorage.removeItem(key);
+}
+
+function beat(time = Date.now()) {
+  try {
+    localStorage.setItem(mine.alive, String(time));
+  } catch {
+    // The autosave's own write says it when storage fails.
+  }
+}
+
+// Every tab answers, with its slot, a tab that starts and asks which slots are still held.
+const channel = new BroadcastChannel('trevalon-slots');
+channel.addEventListener('message', e => { if (e.data === 'who') channel.postMessage(mine.snapshot); });
+
+async function heldByTabs() {
+  const held = new Set();
+  const answer = e => held.add(e.data);
+  channel.addEventListener('message', answer);
+  channel.postMessage('who');
+  await new Promise(done => setTimeout(done, ASK_MS));
+  channel.removeEventListener('message', answer);
+  return held;
+}
+
+// The slots no running tab holds that hold work, newest first; those without work are removed.
+async function orphans() {
+  const now = Date.now();
+  const asked = Object.keys(localStorage).some(key => {
+    const slot = SLOT.exec(key);
+    const alive = slot ? Number(localStorage.getItem(slotKeys('trevalon-' + (slot[1] ?? '')).alive)) : 0;
+    return alive && now - alive < STALE_MS;
+  });
+  const held = asked ? await heldByTabs() : new Set();
+  const found = [];
+  for (const key of Object.keys(localStorage)) {
+    const slot = SLOT.exec(key);
+    if (!slot || key === mine.snapshot || held.has(key)) continue;
+    const keys = slotKeys('trevalon-' + (slot[1] ?? ''));
+    const alive = Number(localStorage.getItem(keys.alive)) || 0;
+    const snapshot = localStorage.getItem(key);
+    const lines = storedLines(keys);
+    const peek = api.peekAutosave(snapshot, lines);
+    if (peek.error || !peek.owned) removeSlot(keys);
+    else found.push({ keys, snapshot, lines, peek, when: Math.max(peek.time, alive) });
+  }
+  return found.sort((a, b) => b.when - a.when);
+}
+
+// Reports put aside in this browser, newest first.
+function putAside() {
+  return Object.keys(localStorage).filter(key => key.startsWith(ASIDE))
+    .map(key => ({ key, time: Number(key.slice(ASIDE.length)) })).sort((a, b) => b.time - a.time);
+}
+
+const today = () => new Date().toLocaleDateString('ru-RU');
 
 // ----- the bar: Файл, Отчёт, Справка -----
 
@@ -96,15 +174,17 @@ addEventListener('pointerdown', e => { if (!bar.contains(e.target)) closeMenus()
 bar.addEventListener('focusout', e => { if (!bar.contains(e.relatedTarget)) closeMenus(); });
 
 const commands = {
-  'new': () => {
+  'new': async () => {
+    if (!await mayReplace()) return;
     document.getElementById('new-variant').value = String(api.report().variant);
     openModal(newBox);
   },
   'open': () => fileInput.click(),
-  'save': () => download(fileName || defaultName(), snapshot()),
+  'open-aside': () => showAside(),
+  'save': () => save(fileName || defaultName()),
   'save-as': () => {
     const name = prompt('Имя файла отчёта:', fileName || defaultName());
-    if (name) download(fileName = withExtension(name), snapshot());
+    if (name) save(fileName = withExtension(name));
   },
   'print': () => {
     showReport(true);
@@ -148,41 +228,117 @@ function download(name, text, type = 'application/json') {
   setTimeout(() => URL.revokeObjectURL(link.href), 0);
 }
 
+function save(name) {
+  download(name, api.reportFile());
+  api.reportSaved();
+  refresh();
+}
+
+// Work the student's own file does not hold is not thrown away without a question: true when
+// the report in hand may be replaced (saved first if he asks).
+function mayReplace() {
+  if (!api.report().unsaved) return Promise.resolve(true);
+  return new Promise(answered => {
+    unsavedBox.addEventListener('close', () => {
+      if (unsavedBox.returnValue === 'save') save(fileName || defaultName());
+      answered(unsavedBox.returnValue === 'save' || unsavedBox.returnValue === 'discard');
+    }, { once: true });
+    unsavedBox.returnValue = '';
+    openModal(unsavedBox);
+  });
+}
+
+// A file's bytes as they are, or null when its size already says it is no report (told).
+async function fileBytes(file) {
+  const error = api.fileSizeError(file.size);
+  if (error) {
+    openWarning(error);
+    return null;
+  }
+  try {
+    return new Uint8Array(await file.arrayBuffer());
+  } catch (failure) {
+    openWarning(`Файл «${file.name}» не читается: ${failure.message}`);
+    return null;
+  }
+}
+
 // One file opens as the report; several at once go into the group's table.
 fileInput.addEventListener('change', async () => {
   const files = [...fileInput.files];
   fileInput.value = '';
   if (files.length === 1) {
-    const message = api.openReport(await files[0].text());
-    if (message) {
-      openWarning(message);
-      return;
-    }
-    fileName = files[0].name;
-    taken();
-    showReport(true);  // a file is opened to be read: its report comes up, as on the desktop
+    const bytes = await fileBytes(files[0]);
+    if (bytes && await mayReplace()) opened(files[0].name, api.openReport(bytes));
   } else if (files.length > 1) {
-    for (const file of files) api.addToGroup(file.name, await file.text());
+    for (const file of files) {
+      // A file too large to read goes in as nothing, and the check names it.
+      const error = api.fileSizeError(file.size);
+      api.addToGroup(file.name, error ? new Uint8Array() : new Uint8Array(await file.arrayBuffer()));
+    }
     showGroup(api.checkGroup());
   }
 });
 
+// A file's report taken up, or the message why not (then nothing has changed).
+function opened(name, message) {
+  if (message) {
+    openWarning(message);
+    return;
+  }
+  fileName = name;
+  taken();
+  showReport(true);  // a file is opened to be read: its report comes up, as on the desktop
+  said(api.report().audit.join(' '));
+}
+
 // A report taken up (new, opened or given back): the bench shows where it stands, the forms are
 // laid out anew and the browser keeps it from here.
 function taken() {
-  show(api.takeEvents());
+  show(api.takeEvents());  // its hooks keep the whole report in this tab's slot
   built = null;
-  snapshot();
+  said('');
   refresh();
 }
 
+const said = text => { document.getElementById('report-said').textContent = text; };
+
 newBox.addEventListener('close', () => {
   if (newBox.returnValue !== 'ok') return;
-  api.newReport(Number(document.getElementById('new-variant').value));
+  api.newReport(Number(document.getElementById('new-variant').value), today());
   fileName = '';
   taken();
   showReport(true);
 });
+
+// ----- reports put aside -----
+
+function showAside() {
+  const rows = putAside().map(({ key, time }) => {
+    const text = localStorage.getItem(key) ?? '';
+    const { student, group, variant } = api.peekAutosave(text, '');
+    const open = el('button', { type: 'button' }, 'Открыть');
+    const remove = el('button', { type: 'button' }, 'Удалить');
+    const row = el('tr', {}, el('td', {}, student || 'без имени'), el('td', {}, group),
+                   el('td', {}, String(variant)), el('td', {}, new Date(time).toLocaleString('ru-RU')),
+                   el('td', {}, open, ' ', remove));
+    open.addEventListener('click', async () => {
+      asideBox.close();
+      if (!await mayReplace()) return;
+      opened('', api.openReport(new TextEncoder().encode(text)));
+    });
+    remove.addEventListener('click', () => {
+      if (!confirm(`Удалить отложенный отчёт (${student || 'без имени'}, вариант ${variant})?`)) return;
+      localStorage.removeItem(key);
+      row.remove();
+      document.getElementById('aside-none').hidden = asideRows.rows.length > 0;
+    });
+    return row;
+  });
+  asideRows.replaceChildren(...rows);
+  document.getElementById('aside-none').hidden = rows.length > 0;
+  openModal(asideBox);
+}
 
 // ----- the report's forms -----
 
@@ -204,7 +360,7 @@ function cellControl(cell, label) {
   input.setAttribute('aria-label', label);
   input.addEventListener('change', () => {
     api.setReport(cell.id, input.value);
-    keepLines();
+    keep();
     refresh();
   });
   return [input, input];
@@ -267,8 +423,8 @@ function refresh() {
     if (document.activeElement !== input) input.value = data[key];
     document.getElementById(input.id + '-paper').textContent = data[key];
   }
-  document.getElementById('report-variant').textContent =
-    `Вариант ${data.variant}, код ${data.code} (${data.codeName})`;
+  if (document.activeElement !== variantInput) variantInput.value = String(data.variant);
+  document.getElementById('report-code').textContent = `код ${data.code} (${data.codeName})`;
   const cells = data.experiments.flatMap(e => e.sections.flatMap(s => s.items.flatMap(
     i => i.field ? [i.field] : i.rows.flat())));
   for (const cell of cells) {
@@ -286,8 +442,7 @@ function refresh() {
     place.state.textContent = cell.state;
     place.mark.className = 'mark ' + (cell.notObserved ? 'wrong' : cell.mark);
   }
-  document.getElementById('report-missing').replaceChildren(
-    ...(data.missing.length ? data.missing : ['Всё сделано.']).map(line => el('li', {}, line)));
+  document.getElementById('report-missing').replaceChildren(...data.stillToDo.map(line => el('li', {}, line)));
   document.getElementById('report-checks').textContent = `«Проверить» нажата: ${data.checks}`;
   if (journalSection.open) showJournal();
 }
@@ -295,8 +450,7 @@ function refresh() {
 function showJournal() {
   const time = t => new Date(t).toLocaleTimeString('ru-RU');
   document.getElementById('journal-rows').replaceChildren(...api.journal().map(e => el('tr', {},
-    el('td', {}, time(e.time)), el('td', {}, e.action), el('td', {}, e.element),
-    el('td', {}, e.keyboard ? 'клавиатура' : 'мышь'), el('td', {}, e.display.join(' / ')))));
+    el('td', {}, time(e.time)), el('td', {}, e.action), el('td', {}, e.source), el('td', {}, e.display))));
 }
 journalSection.addEventListener('toggle', () => { if (journalSection.open) showJournal(); });
 
@@ -305,16 +459,41 @@ for (const key of ['student', 'group', 'date', 'checkedBy', 'grade']) {
   paperCopy(input);
   input.addEventListener('change', () => {
     api.setReport(key, input.value);
-    snapshot();
+    keep();
     refresh();
   });
 }
 
+// The variant, as on the desktop's title block: the forms follow it.
+const variantInput = document.getElementById('report-variant');
+variantInput.addEventListener('change', () => {
+  const variant = Number(variantInput.value);
+  if (Number.isInteger(variant) && variant >= 1 && variant <= 30) {
+    api.chooseVariant(variant);
+    keep();
+  }
+  refresh();
+});
+
+// Typing into a field replaces what it holds, as in the desktop's fields: its text is selected
+// when it takes the focus, by the mouse too (whose release would put the caret instead).
+let selectedOnFocus = null;
+addEventListener('focusin', e => {
+  const field = e.target;
+  if (field.tagName !== 'INPUT' || !['text', 'number'].includes(field.type)) return;
+  field.select();
+  selectedOnFocus = field;
+});
+addEventListener('mouseup', e => {
+  if (e.target === selectedOnFocus) e.preventDefault();
+  selectedOnFocus = null;
+});
+
 document.getElementById('report-check').addEventListener('click', () => {
   const found = api.checkReport();
-  snapshot();  // the marks are kept whole: an autosave line holds an action or a typed cell
+  show(api.takeEvents());  // «Проверить» is an action of the journal: its hooks keep it
   refresh();
-  document.getElementById('report-said').textContent = found;
+  said(found);
 });
 
 // ----- the teacher's table of a group -----
@@ -324,20 +503,31 @@ function showGroup({ results, csv }) {
     el('td', {}, r.file), el('td', {}, r.error || r.student), el('td', {}, r.group),
     el('td', {}, r.error ? '' : String(r.variant)),
     ...r.experiments.map(e => el('td', {}, r.error ? '' :
-      `задач ${e.tasksDone} из ${e.tasks}; верно ${e.right}, неверно ${e.wrong}` +
-      (e.unobserved ? `; не наблюдалось ${e.unobserved}` : ''))),
+      `заданий ${e.tasksDone} из ${e.tasks}; верно ${e.right}, неверно ${e.wrong}` +
+      (e.unobserved ? `; не наблюдалось на стенде ${e.unobserved}` : ''))),
     el('td', {}, r.error ? '' : String(r.checks)),
-    el('td', {}, r.sameJournalAs.join(', '))));
+    el('td', {}, r.sameJournalAs.join(', ')),
+    el('td', {}, r.error ? '' : findings(r))));
   document.getElementById('group-rows').replaceChildren(...rows);
   document.getElementById('group-csv').onclick = () => download('группа.csv', '\ufeff' + csv, 'text/csv');
   openModal(groupBox);
 }
 
-// ----- start: the unfinished report offered back once -----
+// What the check found beyond the counts, in the words of the desktop's check.
+function findings(r) {
+  const parts = [];
+  if (r.wrongCells.length) parts.push('неверно: ' + r.wrongCells.join(', '));
+  if (r.unobservedCells.length) parts.push('не наблюдалось на стенде: ' + r.unobservedCells.join(', '));
+  if (r.unreproduced.length) parts.push('записи журнала, которых стенд не даёт: ' + r.unreproduced.join(', '));
+  if (!r.tasksOfVariant) parts.push('задания изменены: не те, что у варианта');
+  return parts.join('; ');
+}
 
-export function startReport() {
+// ----- start: an unfinished report no running tab holds is offered back -----
+
+export async function startReport() {
   afterAction(() => {
-    keepLines();
+    keep();
     if (!refreshQueued && !reportPane.hidden) {
       refreshQueued = true;
       requestAnimationFrame(() => {
@@ -346,34 +536,51 @@ export function startReport() {
       });
     }
   });
-  const kept = localStorage.getItem(SNAPSHOT);
-  lineCount = Number(localStorage.getItem(COUNT)) || 0;
-  if (kept === null) {
-    snapshot();
-    return;
-  }
-  const lines = storedLines();
-  const found = api.peekAutosave(kept, lines);
-  if (found.error || !found.owned) {
-    snapshot();  // nothing worth offering: a fresh report takes its place
-    return;
-  }
-  const when = found.time ? new Date(found.time).toLocaleString('ru-RU') : 'без действий на стенде';
+  api.newReport(1, today());
+  show(api.takeEvents());  // and this tab's slot holds it from the first moment
+  beat();
+  setInterval(beat, HEARTBEAT_MS);
+  addEventListener('pagehide', () => beat(0));
+  addEventListener('pageshow', e => { if (e.persisted) beat(); });
+  const [found] = await orphans();
+  if (!found) return;
+  const { student, group, variant, time } = found.peek;
+  const when = time ? new Date(time).toLocaleString('ru-RU') : 'без действий на стенде';
   document.getElementById('resume-text').textContent =
-    `Незаконченный отчёт: ${found.student || 'без имени'}` + (found.group ? `, группа ${found.group}` : '') +
-    `, вариант ${found.variant}, последнее действие: ${when}. Продолжить его?`;
-  offer.addEventListener('close', () => {
-    if (offer.returnValue === 'resume' && !api.resumeAutosave(kept, lines)) {
-      taken();
-      showReport(true);
-    } else {
-      api.newReport(1);
-      taken();
-      if (offer.returnValue === 'new') commands.new();
-    }
-  }, { once: true });
+    `Незаконченный отчёт: ${student || 'без имени'}` + (group ? `, группа ${group}` : '') +
+    `, вариант ${variant}, последнее действие: ${when}. Продолжить его? «Отложить» начнёт новый ` +
+    'отчёт, а незаконченный останется среди отложенных (Файл → «Открыть отложенный…»). ' +
+    'Закрытое окно — решить позже.';
+  offer.addEventListener('close', () => answerOffer(found, offer.returnValue), { once: true });
+  offer.returnValue = '';
   openModal(offer);
 }
 
-// The offer is answered with one of its buttons: Escape would throw the student's work away.
-offer.addEventListener('cancel', e => e.preventDefault());
+// Resumed, the slot's work moves into this tab's; put aside, it is kept as a dated copy; left
+// for later (Escape, the window closed), the slot stays as it is and is offered again.
+function answerOffer({ keys, snapshot, lines }, answer) {
+  if (answer === 'resume') {
+    const message = api.resumeAutosave(snapshot, lines);
+    if (message) {
+      openWarning(message);
+      return;
+    }
+    fileName = '';
+    taken();
+    removeSlot(keys);
+    showReport(true);
+    said(api.report().audit.join(' '));
+  } else if (answer === 'new') {
+    const text = api.autosaveWhole(snapshot, lines);
+    try {
+      localStorage.setItem(ASIDE + Date.now(), text);
+    } catch (error) {
+      openWarning(`Отложить отчёт не удалось: браузер не сохраняет его (${error?.name ?? error}). ` +
+                  'Он будет предложен снова при следующем запуске.');
+      return;
+    }
+    removeSlot(keys);
+    openWarning('Незаконченный отчёт отложен в хранилище браузера. Открыть его снова можно в меню ' +
+                'Файл → «Открыть отложенный…».');
+  }
+}

@@ -3,7 +3,10 @@
 // table, and axe-core on the new parts.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { launch, open, ready, click, snapshot, PAGE_URL } from './browser.mjs';
@@ -51,6 +54,17 @@ async function reportState(page, { typedId, freeId }) {
   }), [typedId, freeId]);
 }
 
+// The text as Windows-1251 writes it: Cyrillic a byte each.
+function windows1251(text) {
+  const special = { 'ё': 0xb8, 'Ё': 0xa8, '«': 0xab, '»': 0xbb, '—': 0x97, '№': 0xb9 };
+  return Buffer.from([...text].map(c => {
+    const code = c.codePointAt(0);
+    if (code < 0x80) return code;
+    if (code >= 0x410 && code <= 0x44f) return code - 0x350;
+    return special[c] ?? 0x3f;
+  }));
+}
+
 async function saved(page) {
   const [download] = await Promise.all([page.waitForEvent('download'), command(page, '#menu-file', 'save')]);
   return readFileSync(await download.path(), 'utf8');
@@ -76,15 +90,26 @@ test('a filled report survives the tab closed and comes back once, with the benc
     assert.equal((await snapshot(again)).elements.S41.tag, bench);
     await again.close();
 
-    // Declined, it is gone: the next start offers nothing.
+    // Put aside, it is offered no more, but the menu opens it again, and deletes it.
     const third = await context.newPage();
     await third.goto(PAGE_URL);
     await ready(third);
     await third.click('#resume button[value="new"]');
-    await third.click('#new-report button[value="cancel"]');
+    assert.match(await third.textContent('#warning-text'), /Файл → «Открыть отложенный…»/);
+    await third.keyboard.press('Enter');
     await third.reload();
     await ready(third);
     assert.equal(await third.evaluate(() => document.getElementById('resume').open), false);
+    await command(third, '#menu-file', 'open-aside');
+    assert.match(await third.textContent('#aside-rows'), new RegExp(`${STUDENT}ИБ-222`));
+    await third.click('#aside-rows button:text("Открыть")');
+    await third.waitForSelector('#report', { state: 'visible' });
+    assert.deepEqual(await reportState(third, ids), before);
+    third.once('dialog', dialog => dialog.accept());
+    await command(third, '#menu-file', 'open-aside');
+    await third.click('#aside-rows button:text("Удалить")');
+    assert.equal(await third.locator('#aside-rows tr').count(), 0);
+    assert.equal(await third.isVisible('#aside-none'), true);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -107,19 +132,27 @@ test('saved, opened again, printed on A4 with its values; a bad file changes not
     await page.waitForFunction(name => document.getElementById('report-student').value === name, STUDENT);
     assert.deepEqual(await reportState(page, ids), filled);
 
+    // Each refused with a message, whatever its size, and the report in hand stays as it was.
     const bad = [
-      ['cut short', text.slice(0, text.length / 2)],
-      ['a later version', text.replace(/"version": *1/, '"version": 99')],
-      ['not a report', '[1, 2, 3]'],
+      ['cut short', text.slice(0, text.length / 2), /[а-яё]/i],
+      ['a later version', text.replace(/"version": *1/, '"version": 99'), /[а-яё]/i],
+      ['not a report', '[1, 2, 3]', /[а-яё]/i],
+      ['Windows-1251', windows1251(text), /UTF-8/],
+      ['20 MB', Buffer.alloc(20 << 20, '{"a":['), /[а-яё]/i],
+      ['over the limit', Buffer.alloc(33 << 20, ' '), /[а-яё]/i],
     ];
-    for (const [what, content] of bad) {
+    for (const [what, content, message] of bad) {
       await page.setInputFiles('#open-file', { name: 'bad.trevalon-report', mimeType: 'application/json',
                                                buffer: Buffer.from(content) });
-      await page.waitForFunction(() => document.getElementById('warning').open);
-      assert.match(await page.textContent('#warning-text'), /[а-яё]/i, what);
+      await page.waitForFunction(() => document.getElementById('warning').open, null, { timeout: 60000 });
+      assert.match(await page.textContent('#warning-text'), message, what);
       await page.keyboard.press('Enter');
       assert.deepEqual(await reportState(page, ids), filled, what);
     }
+    // And the page still works: «Проверить» is counted.
+    const checks = await page.textContent('#report-checks');
+    await page.click('#report-check');
+    assert.notEqual(await page.textContent('#report-checks'), checks);
 
     await page.emulateMedia({ media: 'print' });
     const printed = await page.evaluate(() => ({
@@ -206,6 +239,255 @@ test('the bar and the report by keyboard alone, and axe-core finds nothing on th
       return result.violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`);
     });
     assert.deepEqual(found, []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// ----- the session's beginnings, its storage and its files -----
+
+// How many turns of S41 the journal shows, and how many this tab's autosave holds (the slot
+// whose heartbeat is freshest).
+async function turnsOfS41(page) {
+  return page.evaluate(() => {
+    if (document.getElementById('report').hidden) document.getElementById('menu-report').click();
+    const journal = document.getElementById('journal-section');
+    journal.open = true;
+    journal.dispatchEvent(new Event('toggle'));
+    const shown = [...document.querySelectorAll('#journal-rows tr')]
+      .filter(tr => tr.cells[1].textContent.includes('S41')).length;
+    const slots = Object.keys(localStorage).filter(key => /^trevalon-s[0-9a-z]+-alive$/.test(key))
+      .map(key => key.slice(0, -'alive'.length));
+    const prefix = slots.sort((a, b) => localStorage.getItem(b + 'alive') - localStorage.getItem(a + 'alive'))[0];
+    let kept = localStorage.getItem(prefix + 'report');
+    const count = Number(localStorage.getItem(prefix + 'report-lines'));
+    for (let i = 0; i < count; ++i) kept += localStorage.getItem(prefix + 'report-line-' + i);
+    return { shown, kept: (kept.match(/"element": *"S41"/g) ?? []).length };
+  });
+}
+
+async function typeStudent(page, name) {
+  await page.click('#menu-report');
+  await page.fill('#report-student', name);
+  await page.press('#report-student', 'Tab');
+}
+
+test('each way of beginning a session keeps the next action in the journal and the autosave', async () => {
+  const fixture = new URL('./desktop-saved.trevalon-report', import.meta.url).pathname;
+  // Each way leaves the page ready to act and says how many turns of S41 came before.
+  const offered = async (page, answer) => {
+    await typeStudent(page, STUDENT);
+    await click(page, 'S41');
+    await page.reload();
+    await ready(page);
+    await page.click(`#resume button[value="${answer}"]`);
+    if (answer === 'new') await page.keyboard.press('Enter');
+    return answer === 'resume' ? 1 : 0;
+  };
+  const ways = {
+    'new': async page => {
+      await command(page, '#menu-file', 'new');
+      await page.click('#new-report button[value="ok"]');
+      return 0;
+    },
+    'open': async page => {
+      await page.setInputFiles('#open-file', fixture);
+      await page.waitForFunction(() => document.getElementById('report-student').value === 'Иванов И. И.');
+      return 2;
+    },
+    'resume': page => offered(page, 'resume'),
+    'put aside': page => offered(page, 'new'),
+    'decided later': async page => {
+      await offered(page, 'later');
+      return 0;
+    },
+    'reload': async page => {
+      await page.reload();
+      await ready(page);
+      return 0;
+    },
+  };
+  for (const [way, begin] of Object.entries(ways)) {
+    const { context, page, errors } = await open(browser);
+    try {
+      const before = await begin(page);
+      await click(page, 'S41');
+      assert.deepEqual(await turnsOfS41(page), { shown: before + 1, kept: before + 1 }, way);
+      assert.deepEqual(errors, [], way);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
+test('Escape on the offer leaves the report to be offered again; two tabs keep their own work', async () => {
+  const { context, page, errors } = await open(browser);
+  try {
+    await typeStudent(page, 'Первый');
+    const other = await context.newPage();
+    await other.goto(PAGE_URL);
+    await ready(other);
+    // The first tab still runs: its report is not offered.
+    assert.equal(await other.evaluate(() => document.getElementById('resume').open), false);
+    await typeStudent(other, 'Второй');
+    const cell = page.locator('#report-forms input.typed').first();
+    await cell.fill('111');
+    await cell.press('Tab');
+    const id = await cell.getAttribute('id');
+    await other.fill('#' + id, '222');
+    await other.press('#' + id, 'Tab');
+    await click(page, 'S41');
+    await other.close();
+    await page.close();
+
+    const third = await context.newPage();
+    await third.goto(PAGE_URL);
+    await ready(third);
+    assert.match(await third.textContent('#resume-text'), /Первый/, 'the newest action first');
+    await third.keyboard.press('Escape');
+    assert.equal(await third.evaluate(() => document.getElementById('resume').open), false);
+    await third.reload();
+    await ready(third);
+    assert.match(await third.textContent('#resume-text'), /Первый/, 'offered again');
+    await third.click('#resume button[value="resume"]');
+    assert.equal(await third.inputValue('#' + id), '111');
+    await third.close();
+
+    // The first put aside, the second tab's work is offered next, kept apart.
+    const fourth = await context.newPage();
+    await fourth.goto(PAGE_URL);
+    await ready(fourth);
+    assert.match(await fourth.textContent('#resume-text'), /Первый/);
+    await fourth.click('#resume button[value="new"]');
+    await fourth.keyboard.press('Enter');
+    await fourth.reload();
+    await ready(fourth);
+    assert.match(await fourth.textContent('#resume-text'), /Второй/);
+    await fourth.click('#resume button[value="resume"]');
+    assert.equal(await fourth.inputValue('#' + id), '222');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('an action taken just before the browser closes is offered back', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'trevalon-profile-'));
+  const persistent = () => chromium.launchPersistentContext(dir, {
+    executablePath: process.env.TREVALON_CHROMIUM ?? '/usr/bin/chromium', headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run'], viewport: { width: 800, height: 600 },
+  });
+  try {
+    let context = await persistent();
+    let page = context.pages()[0] ?? await context.newPage();
+    await page.goto(PAGE_URL);
+    await ready(page);
+    await typeStudent(page, STUDENT);
+    await click(page, 'S41');
+    await context.close();  // at once
+
+    context = await persistent();
+    page = context.pages()[0] ?? await context.newPage();
+    await page.goto(PAGE_URL);
+    await ready(page);
+    assert.match(await page.textContent('#resume-text'), new RegExp(STUDENT));
+    await page.click('#resume button[value="resume"]');
+    assert.equal((await turnsOfS41(page)).shown, 1);
+    await context.close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('a long valid file opens; a forged observation and observed cell are named and flagged', async () => {
+  const { context, page, errors } = await open(browser, { acceptDownloads: true });
+  try {
+    // A journal of 1.5 MB: a key pressed twice brings the bench back where it was, so the
+    // sequence repeats with later times and the bench still bears out every observation.
+    await command(page, '#menu-file', 'new');
+    await page.click('#new-report button[value="ok"]');
+    await click(page, 'K211');
+    await click(page, 'K211');
+    const small = JSON.parse(await saved(page));
+    const cycle = small.journal;
+    const span = cycle.at(-1).t - cycle[0].t + 10;
+    const long = structuredClone(small);
+    long.journal = [];
+    for (let round = 0; JSON.stringify(long).length < 1.5e6; ++round)
+      long.journal.push(...cycle.map(e => ({ ...e, t: e.t + round * span })));
+    const text = JSON.stringify(long);
+    await page.setInputFiles('#open-file', { name: 'long.trevalon-report', mimeType: 'application/json',
+                                             buffer: Buffer.from(text) });
+    await page.waitForFunction(n => {
+      document.getElementById('journal-section').open = true;
+      return document.querySelectorAll('#journal-rows tr').length === n;
+    }, long.journal.length, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => document.getElementById('warning').open), false);
+    assert.equal(await page.textContent('#report-said'), '', 'nothing to name');
+    assert.equal((await turnsOfS41(page)).shown, 0);
+
+    // The desktop's file with one observed cell and one journal observation edited.
+    const desktop = JSON.parse(readFileSync(new URL('./desktop-saved.trevalon-report', import.meta.url), 'utf8'));
+    await page.setInputFiles('#open-file', { name: 'clean.trevalon-report', mimeType: 'application/json',
+                                             buffer: Buffer.from(JSON.stringify(desktop)) });
+    await page.waitForFunction(() => document.getElementById('report-student').value === 'Иванов И. И.');
+    const observed = await page.evaluate(() => [...document.querySelectorAll('#report-forms .value.observed')]
+      .find(node => node.textContent)?.nextElementSibling.id.slice('mark-'.length));
+    assert.ok(observed, 'an observed cell to forge');
+    const forged = structuredClone(desktop);
+    forged.report.cells[observed] = forged.report.cells[observed].replace(/^./, c => c === '0' ? '1' : '0');
+    forged.journal[2].observation.entered = '111';
+    // Saved first: the clean file just opened holds nothing unsaved, so nothing is asked.
+    await page.setInputFiles('#open-file', { name: 'forged.trevalon-report', mimeType: 'application/json',
+                                             buffer: Buffer.from(JSON.stringify(forged)) });
+    await page.waitForFunction(() => document.getElementById('report-said').textContent !== '');
+    const said = await page.textContent('#report-said');
+    assert.match(said, /Записи журнала 3:/);
+    assert.ok(said.includes(observed), said);
+    const mark = await page.evaluate(id => {
+      const node = document.getElementById('mark-' + id);
+      return { value: node.previousElementSibling.textContent, wrong: node.classList.contains('wrong'), text: node.textContent };
+    }, observed);
+    assert.deepEqual(mark, { value: forged.report.cells[observed], wrong: true, text: mark.text });
+    assert.notEqual(mark.text, '');
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test('«Новый отчёт» and «Открыть» with unsaved work ask first; the variant is chosen in the title block', async () => {
+  const { context, page, errors } = await open(browser, { acceptDownloads: true });
+  try {
+    await typeStudent(page, STUDENT);
+    // Cancelled, nothing changes; not saved, the new report comes.
+    await command(page, '#menu-file', 'new');
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Отмена');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.getElementById('new-report').open), false);
+    assert.equal(await page.inputValue('#report-student'), STUDENT);
+    const [download] = await Promise.all([page.waitForEvent('download'), (async () => {
+      await page.setInputFiles('#open-file', new URL('./desktop-saved.trevalon-report', import.meta.url).pathname);
+      await page.click('#unsaved button[value="save"]');
+    })()]);
+    assert.match(readFileSync(await download.path(), 'utf8'), new RegExp(STUDENT));
+    await page.waitForFunction(() => document.getElementById('report-student').value === 'Иванов И. И.');
+    await click(page, 'S41');
+    await command(page, '#menu-file', 'new');
+    await page.click('#unsaved button[value="discard"]');
+    await page.click('#new-report button[value="ok"]');
+    assert.equal(await page.inputValue('#report-student'), '');
+    assert.equal(await page.inputValue('#report-date'), new Date().toLocaleDateString('ru-RU'));
+
+    // Typed into, the variant's field takes the new number whole.
+    await page.focus('#report-variant');
+    await page.keyboard.type('7');
+    await page.keyboard.press('Tab');
+    assert.equal(await page.inputValue('#report-variant'), '7');
+    assert.match(await page.textContent('#report-code'), /^код \d/);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
