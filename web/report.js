@@ -289,7 +289,7 @@ function opened(name, message) {
   fileName = name;
   taken();
   showReport(true);  // a file is opened to be read: its report comes up, as on the desktop
-  said(api.report().audit.join(' '));
+  tell(api.report().audit.join(' '));
 }
 
 // A report taken up (new, opened or given back): the bench shows where it stands, the forms are
@@ -297,11 +297,11 @@ function opened(name, message) {
 function taken() {
   show(api.takeEvents());  // its hooks keep the whole report in this tab's slot
   built = null;
-  said('');
+  tell('');
   refresh();
 }
 
-const said = text => { document.getElementById('report-said').textContent = text; };
+const tell = text => { document.getElementById('report-said').textContent = text; };
 
 newBox.addEventListener('close', () => {
   if (newBox.returnValue !== 'ok') return;
@@ -493,7 +493,7 @@ document.getElementById('report-check').addEventListener('click', () => {
   const found = api.checkReport();
   show(api.takeEvents());  // «Проверить» is an action of the journal: its hooks keep it
   refresh();
-  said(found);
+  tell(found);
 });
 
 // ----- the teacher's table of a group -----
@@ -569,7 +569,7 @@ function answerOffer({ keys, snapshot, lines }, answer) {
     taken();
     removeSlot(keys);
     showReport(true);
-    said(api.report().audit.join(' '));
+    tell(api.report().audit.join(' '));
   } else if (answer === 'new') {
     const text = api.autosaveWhole(snapshot, lines);
     try {
