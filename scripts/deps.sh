@@ -11,6 +11,8 @@ packages=(
     desktop-file-utils appstream dpkg-dev
     xvfb xdotool xdg-utils poppler-utils
     reuse lintian python3-debian
+    # Students' machines run a Russian locale: the tests read numbers under it too.
+    locales
     emscripten node-acorn chromium nlohmann-json3-dev
     # What the Orca screen reader speaks, heard on a virtual display by the speech test.
     orca python3-pyatspi at-spi2-core dbus-x11 openbox
@@ -28,4 +30,11 @@ if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     apt-get update -qq
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The Russian locale the tests run under, generated once.
+if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
+    sed -i 's/^# *ru_RU.UTF-8 UTF-8/ru_RU.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' >> /etc/locale.gen
+    locale-gen >/dev/null
 fi

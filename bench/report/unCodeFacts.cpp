@@ -63,9 +63,9 @@ std::vector<std::string> FindCheckRows(int code) {
     return rows;
 }
 
+// Worked out once per code and kept in `found`, one map per fact.
 template <class T>
-const T& Once(int code, T (*find)(int)) {
-    static std::map<int, T> found;
+const T& Once(std::map<int, T>& found, int code, T (*find)(int)) {
     const auto it = found.find(code);
     return it != found.end() ? it->second : found.emplace(code, find(code)).first->second;
 }
@@ -92,10 +92,17 @@ std::vector<uint8_t> CodeWords(int codeType) {
     return words;
 }
 
-const TCodeParams& CodeParams(int codeType) { return Once(codeType, &FindParams); }
-
-const std::vector<std::string>& GeneratorRows(int codeType) {
-    return Once(codeType, &FindGeneratorRows);
+const TCodeParams& CodeParams(int codeType) {
+    static std::map<int, TCodeParams> found;
+    return Once(found, codeType, &FindParams);
 }
 
-const std::vector<std::string>& CheckRows(int codeType) { return Once(codeType, &FindCheckRows); }
+const std::vector<std::string>& GeneratorRows(int codeType) {
+    static std::map<int, std::vector<std::string>> found;
+    return Once(found, codeType, &FindGeneratorRows);
+}
+
+const std::vector<std::string>& CheckRows(int codeType) {
+    static std::map<int, std::vector<std::string>> found;
+    return Once(found, codeType, &FindCheckRows);
+}

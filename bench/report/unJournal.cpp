@@ -1,5 +1,6 @@
 #include "unJournal.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 
@@ -127,7 +128,10 @@ bool TJournal::Record(const TAction& action) {
     // The window asks after every mouse release; only a key a box left down makes it an action.
     if (action.kind == TActionKind::ReleaseStrayKeys && !AnyKeyDown(*witness_)) return false;
     TJournalEntry entry{action, std::nullopt};
+    // Never before the last action: a report carried from a machine whose clock ran ahead would
+    // otherwise gain a journal it refuses to read back.
     entry.action.time = clock_ ? clock_() : SystemTime();
+    if (!entries_.empty()) entry.action.time = std::max(entry.action.time, entries_.back().action.time);
     entry.observation = Play(entry.action);
     entries_.push_back(std::move(entry));
     return true;

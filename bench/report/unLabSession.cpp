@@ -113,7 +113,7 @@ void TLabSession::Adopt(TReportFile file, const TFileAudit& audit) {
     journal_ = TJournal::FromEntries(std::move(file.journal), clock_);
     report_ = std::move(file.report);
     audit_ = audit;
-    // Kept as the file has them, to be seen, until the bench itself shows those cells.
+    // Kept as the file has them, to be seen.
     unobserved_ = {audit.unobservedCells.begin(), audit.unobservedCells.end()};
     RestoreBench(panel_, journal_.Bench());
     filled_ = false;
@@ -196,15 +196,15 @@ void TLabSession::Fill() {
     if (filled_) return;
     const std::map<std::string, std::string> seen =
         FilledCells(report_.tasks, journal_.Observations());
-    // An observed cell the journal does not give stays as the file had it, until the bench
-    // shows that cell itself.
-    std::erase_if(unobserved_, [&seen](const std::string& id) { return seen.contains(id); });
+    // An observed cell the journal does not give stays as the file had it, flagged, so saving
+    // again keeps the evidence for the teacher.
     std::erase_if(report_.cells, [this](const auto& cell) {
         const TCellKind kind = KindOf(report_.tasks, cell.first);
         return (kind == TCellKind::Given || kind == TCellKind::Observed) &&
                !unobserved_.contains(cell.first);
     });
-    for (const auto& [id, value] : seen) report_.cells[id] = value;
+    for (const auto& [id, value] : seen)
+        if (!unobserved_.contains(id)) report_.cells[id] = value;
     filled_ = true;
 }
 

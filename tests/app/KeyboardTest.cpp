@@ -183,13 +183,13 @@ private slots:
     // clicks the mouse's, through the same handlers.
     void journalTellsKeyboardFromMouse() {
         Activate();
-        TJournal journal;
-        AttachJournal(*main, &journal);
+        const std::size_t before = main->Session().Journal().Entries().size();
         Keys("K211 Space K212 Enter S41 Right");
         Click("K213 S41:R");
-        AttachJournal(*main, nullptr);
         QStringList heard;
-        for (const TJournalEntry& entry : journal.Entries()) {
+        const std::vector<TJournalEntry>& entries = main->Session().Journal().Entries();
+        for (std::size_t i = before; i < entries.size(); ++i) {
+            const TJournalEntry& entry = entries[i];
             if (entry.action.kind == TActionKind::ReleaseStrayKeys) continue;
             heard << Q(entry.action.element) +
                          (entry.action.source == TInputSource::Keyboard ? ":keyboard" : ":mouse");

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "unElements.h"
+#include "unLabSession.h"
+#include "BenchFixture.h"
 #include "unGroupCheck.h"
 #include "unKernel.h"
 #include "unPanelModel.h"
@@ -18,18 +20,20 @@ TReportFile StudentFile(const std::string& name, const std::string& group, int v
                         int64_t start) {
     TPanelModel panel;
     StartBench(panel);
-    TJournal journal([&start] { return start += 500; });
-    AttachJournal(panel, &journal);
+    TLabSession lab(panel, [&start] { return start += 500; });
+    const TJournal& journal = lab.Journal();
     TReportFile file{NewReport(variant), {}};
     file.report.student = name;
     file.report.group = group;
-    for (int i = 1; i < file.report.tasks.code; ++i) PressSwitch(panel, "S41", TMouseButton::Left);
-    for (const char* key : {"K211", "K212", "K211"}) ClickKey(panel, key);
+    for (int i = 1; i < file.report.tasks.code; ++i) lab.TurnSwitch("S41", TMouseButton::Left, TInputSource::Mouse);
+    for (const char* key : {"K211", "K212", "K211"}) ClickKey(lab, key);
     FillFromJournal(file.report, journal.Observations());
-    CheckReport(file.report, journal);
+    MarkTypedCells(file.report);
+    lab.Check();
     TypeCell(file.report, FieldId(1, "n"), std::to_string(CodeLength(file.report.tasks.code)));
     TypeCell(file.report, FieldId(1, "k"), "9");
-    CheckReport(file.report, journal);
+    MarkTypedCells(file.report);
+    lab.Check();
     file.journal = journal.Entries();
     return file;
 }
@@ -69,7 +73,8 @@ TEST(GroupCheck, OneLinePerReportWithWhatTheTeacherLooksFor) {
                    "из 5, верно 1, неверно 1;"),
         std::string::npos)
         << lines;
-    EXPECT_NE(lines.find("«Проверить» нажата 2 раза; тот же журнал, что в b.trevalon-report\n"),
+    EXPECT_NE(lines.find("«Проверить» нажата 2 раза; неверно: 1.k; тот же журнал, что в "
+                         "b.trevalon-report\n"),
               std::string::npos)
         << lines;
     EXPECT_NE(lines.find("не наблюдалось на стенде: 1.words.2.code"), std::string::npos) << lines;

@@ -4,29 +4,31 @@
 #include <vector>
 
 #include "unElements.h"
+#include "BenchFixture.h"
 #include "unJournal.h"
+#include "unLabSession.h"
 #include "unKernel.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
 
 namespace {
 
-// A started bench with a journal attached, turned to a pair and clicked as a student would.
+// A started bench in a lab session, turned to a pair and clicked as a student would.
 struct TSession {
     TPanelModel panel;
     int64_t now = 1'700'000'000'000;
-    TJournal journal{[this] { return now += 250; }};
+    TLabSession lab{(StartBench(panel), panel), [this] { return now += 250; }};
+    const TJournal& journal = lab.Journal();
 
-    TSession() {
-        StartBench(panel);
-        AttachJournal(panel, &journal);
-    }
     void Turn(int codeType, int mode) {
-        while (panel.Tag("S41") < codeType) PressSwitch(panel, "S41", TMouseButton::Left);
-        while (panel.Tag("S42") < mode) PressSwitch(panel, "S42", TMouseButton::Left);
+        while (panel.Tag("S41") < codeType) Switch("S41", TMouseButton::Left);
+        while (panel.Tag("S42") < mode) Switch("S42", TMouseButton::Left);
+    }
+    void Switch(const char* name, TMouseButton button) {
+        lab.TurnSwitch(name, button, TInputSource::Mouse);
     }
     void Click(const std::vector<std::string>& keys) {
-        for (const std::string& key : keys) ClickKey(panel, key);
+        for (const std::string& key : keys) ClickKey(lab, key);
     }
 };
 
@@ -81,10 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Journal, KeepsEveryActionWithItsTimeAndOnlyChangedStates) {
     TSession s;
     s.Turn(1, 1);
-    PressKey(s.panel, "K211", TInputSource::Keyboard);
-    ReleaseKey(s.panel, "K211", TInputSource::Keyboard);
-    ReleaseStrayKeys(s.panel);                         // nothing left down: not an action
-    PressSwitch(s.panel, "S42", TMouseButton::Right);  // stays at 1, yet lays the pair out anew
+    s.lab.PressKey("K211", TInputSource::Keyboard);
+    s.lab.ReleaseKey("K211", TInputSource::Keyboard);
+    s.lab.ReleaseStrayKeys();                // nothing left down: not an action
+    s.Switch("S42", TMouseButton::Right);    // stays at 1, yet lays the pair out anew
 
     const std::vector<TJournalEntry>& e = s.journal.Entries();
     ASSERT_EQ(e.size(), 3u);
@@ -103,10 +105,13 @@ TEST(Journal, ChangesNothingTheBenchDoes) {
     TPanelModel plain;
     StartBench(plain);
     TSession s;
-    for (TPanelModel* panel : {&plain, &s.panel}) {
-        PressSwitch(*panel, "S41", TMouseButton::Left);
-        PressSwitch(*panel, "S42", TMouseButton::Left);
-        for (const char* key : {"K211", "K222", "K61", "K62"}) ClickKey(*panel, key);
+    PressSwitch(plain, "S41", TMouseButton::Left);
+    PressSwitch(plain, "S42", TMouseButton::Left);
+    s.Switch("S41", TMouseButton::Left);
+    s.Switch("S42", TMouseButton::Left);
+    for (const char* key : {"K211", "K222", "K61", "K62"}) {
+        ClickKey(plain, key);
+        ClickKey(s.lab, key);
     }
     EXPECT_EQ(s.panel.display, plain.display);
     ASSERT_EQ(s.panel.events.size(), plain.events.size());
@@ -121,11 +126,11 @@ TEST(Journal, ReplayReproducesEveryObservation) {
     TSession s;
     s.Turn(6, 3);
     s.Click({"K211", "K214", "K221", "K225", "K225"});
-    PressSwitch(s.panel, "S41", TMouseButton::Right);
+    s.Switch("S41", TMouseButton::Right);
     s.Click({"K212", "K223"});
 
     const TReplay replay = Replay(s.journal.Entries());
-    EXPECT_TRUE(replay.AllReproduced());
+    EXPECT_TRUE(replay.unreproduced.empty());
     EXPECT_EQ(replay.observations, s.journal.Observations());
     const TJournal reread = TJournal::FromEntries(s.journal.Entries());
     EXPECT_EQ(Observe(reread.Bench()), Observe(s.panel));
@@ -140,20 +145,19 @@ TEST(Journal, ReplayFindsAnEditedObservationAndAnEditedAction) {
     std::vector<TJournalEntry> edited = entries;
     TJournalEntry& lastPress = edited[edited.size() - 2];  // K212's press
     lastPress.observation->display[1] = "Корр. код : 1111111";
-    std::vector<bool> expected(edited.size(), true);
-    expected[edited.size() - 2] = false;
-    EXPECT_EQ(Replay(edited).reproduced, expected);
+    const std::vector<int> lastPressOnly = {int(edited.size()) - 1};
+    EXPECT_EQ(Replay(edited).unreproduced, lastPressOnly);
 
     edited = entries;
     edited[edited.size() - 2].action.element = "K213";  // another key, the old observation
-    EXPECT_FALSE(Replay(edited).reproduced[edited.size() - 2]);
+    EXPECT_EQ(Replay(edited).unreproduced, lastPressOnly);
 }
 
 TEST(Journal, RestoresAnotherBenchToWhereTheSessionLeftIt) {
     TSession s;
     s.Turn(6, 3);
     s.Click({"K211", "K223"});
-    PressKey(s.panel, "K214");  // still held when the report is saved
+    s.lab.PressKey("K214", TInputSource::Mouse);  // still held when the report is saved
     TPanelModel other;
     StartBench(other);
     ClickKey(other, "K212");
@@ -168,8 +172,9 @@ TEST(Journal, RestoresAnotherBenchToWhereTheSessionLeftIt) {
         EXPECT_EQ(a.visible, b.visible) << place.name;
         EXPECT_EQ(a.top, b.top) << place.name;
     }
-    ReleaseKey(s.panel, "K214");
-    for (TPanelModel* panel : {&other, &s.panel}) ClickKey(*panel, "K226");
+    s.lab.ReleaseKey("K214", TInputSource::Mouse);
+    ClickKey(other, "K226");
+    ClickKey(s.lab, "K226");
     EXPECT_EQ(other.display, s.panel.display);
 }
 

@@ -7,6 +7,8 @@
 
 #include "unElements.h"
 #include "unJournal.h"
+#include "unLabSession.h"
+#include "BenchFixture.h"
 #include "unPanelModel.h"
 #include "unReport.h"
 #include "unReportFile.h"
@@ -19,12 +21,12 @@ TReportFile SampleFile() {
     TPanelModel panel;
     StartBench(panel);
     int64_t now = 1'765'000'000'000;
-    TJournal journal([&now] { return now += 1000; });
-    AttachJournal(panel, &journal);
-    PressSwitch(panel, "S41", TMouseButton::Left, TInputSource::Keyboard);
-    PressSwitch(panel, "S41", TMouseButton::Left);
-    ClickKey(panel, "K211");
-    ClickKey(panel, "K213");
+    TLabSession lab(panel, [&now] { return now += 1000; });
+    const TJournal& journal = lab.Journal();
+    lab.TurnSwitch("S41", TMouseButton::Left, TInputSource::Keyboard);
+    lab.TurnSwitch("S41", TMouseButton::Left, TInputSource::Mouse);
+    ClickKey(lab, "K211");
+    ClickKey(lab, "K213");
 
     TReportFile file{NewReport(3), {}};
     file.report.student = "Иванова Мария";
@@ -34,7 +36,8 @@ TReportFile SampleFile() {
     TypeCell(file.report, FieldId(1, "n"), "6");
     TypeCell(file.report, FieldId(1, "k"), "4");
     TypeCell(file.report, FieldId(1, "conclusion"), "Строка с \"кавычками\"\nи переводом строки");
-    CheckReport(file.report, journal);
+    MarkTypedCells(file.report);
+    lab.Check();
     file.journal = journal.Entries();
     return file;
 }
@@ -48,7 +51,7 @@ TEST(ReportFile, RoundTripKeepsEverything) {
     EXPECT_EQ(ReadReportFile(text, read), "");
     EXPECT_EQ(read, file);
     EXPECT_EQ(WriteReportFile(read), text);
-    EXPECT_TRUE(Replay(read.journal).AllReproduced());
+    EXPECT_TRUE(Replay(read.journal).unreproduced.empty());
 }
 
 // The text with the first `from` replaced by `to`.
@@ -88,8 +91,8 @@ TEST(ReportFile, BadFileGivesItsMessageAndChangesNothing) {
          "В файле отчёта поле «journal» отсутствует"},
         {"UnknownCell", Edited(good, "\"1.n\"", "\"1.zz\""),
          "В файле отчёта поле «report.cells.1.zz» не относится ни к одной клетке"},
-        {"MarkOnFreeCell", Edited(good, "\"1.k\": \"wrong\"", "\"1.conclusion\": \"wrong\""),
-         "В файле отчёта поле «report.marks.1.conclusion» относится не к клетке"},
+        {"MarkOnUnknownCell", Edited(good, "\"1.k\": \"wrong\"", "\"1.zz\": \"wrong\""),
+         "В файле отчёта поле «report.marks.1.zz» не относится ни к одной клетке"},
         {"WordOfWrongWidth", Edited(good, "\"sent3\": [\n    \"", "\"sent3\": [\n    \"1"),
          "В файле отчёта поле «report.tasks.sent3[0]» должно быть словом из"},
         {"UnknownAction", Edited(good, "\"action\":\"press\"", "\"action\":\"jump\""),
@@ -124,10 +127,10 @@ TAutosaved Autosaved() {
     TPanelModel panel;
     StartBench(panel);
     int64_t now = 1'765'000'000'000;
-    TJournal journal([&now] { return now += 1000; });
-    AttachJournal(panel, &journal);
+    TLabSession lab(panel, [&now] { return now += 1000; });
+    const TJournal& journal = lab.Journal();
     a.whole.report = NewReport(3);
-    ClickKey(panel, "K212");
+    ClickKey(lab, "K212");
     a.whole.journal = journal.Entries();
     a.snapshot = WriteReportFile(a.whole);
 
@@ -136,8 +139,8 @@ TAutosaved Autosaved() {
         for (; written < journal.Entries().size(); ++written)
             a.lines += AutosaveLine(journal.Entries()[written]);
     };
-    PressSwitch(panel, "S42", TMouseButton::Left, TInputSource::Keyboard);
-    ClickKey(panel, "K221");
+    lab.TurnSwitch("S42", TMouseButton::Left, TInputSource::Keyboard);
+    ClickKey(lab, "K221");
     appendActions();
     for (const auto& [id, value] : {std::pair{FieldId(1, "k"), "3"},
                                     {FieldId(1, "k"), "4"},
@@ -145,7 +148,8 @@ TAutosaved Autosaved() {
         TypeCell(a.whole.report, id, value);
         a.lines += AutosaveLine(id, value);
     }
-    CheckReport(a.whole.report, journal);
+    MarkTypedCells(a.whole.report);
+    lab.Check();
     appendActions();
     a.whole.report.marks.clear();  // marks come with the next snapshot, not line by line
     a.whole.journal = journal.Entries();
@@ -226,7 +230,7 @@ TEST(ReportFile, PageSavedReportOpens) {
     EXPECT_EQ(file.report.student, "Петрова Анна");
     EXPECT_EQ(file.report.tasks, TasksOfVariant(2));
     EXPECT_FALSE(file.report.marks.empty());
-    EXPECT_TRUE(Replay(file.journal).AllReproduced());
+    EXPECT_TRUE(Replay(file.journal).unreproduced.empty());
     EXPECT_EQ(UnobservedCells(file.report, file.journal), std::vector<std::string>{});
     EXPECT_EQ(WriteReportFile(file), text);
 }

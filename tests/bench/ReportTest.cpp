@@ -9,6 +9,8 @@
 #include "BenchOracle.h"
 #include "unElements.h"
 #include "unJournal.h"
+#include "unLabSession.h"
+#include "BenchFixture.h"
 #include "unKernel.h"
 #include "unPanelModel.h"
 #include "unReport.h"
@@ -250,21 +252,19 @@ std::string WrongOf(const std::string& right) {
 // A bench with a journal, worked through the three experiments of a variant as a student does.
 struct TStudent {
     TPanelModel panel;
-    TJournal journal;
-    explicit TStudent() {
-        StartBench(panel);
-        AttachJournal(panel, &journal);
-    }
+    TLabSession lab{(StartBench(panel), panel)};
+    const TJournal& journal = lab.Journal();
     void Turn(int codeType, int mode) {
         for (const auto& [name, target] : {std::pair{"S41", codeType}, std::pair{"S42", mode}})
             while (panel.Tag(name) != target)
-                PressSwitch(panel, name,
-                            panel.Tag(name) < target ? TMouseButton::Left : TMouseButton::Right);
+                lab.TurnSwitch(name,
+                               panel.Tag(name) < target ? TMouseButton::Left : TMouseButton::Right,
+                               TInputSource::Mouse);
     }
     std::string Row(int row, int width) { return panel.Row("L2" + std::to_string(row), width); }
     void Enter(int row, const std::string& word) {
         for (const std::string& key : KeysFor(row, Row(row, int(word.size())), word))
-            ClickKey(panel, key);
+            ClickKey(lab, key);
     }
     void Work(const TReportTasks& t) {
         const TOracleCode& c = OracleCode(t.code);
@@ -369,12 +369,16 @@ TEST_P(ReportOfVariant, CheckMarksEveryTypedCellAgainstTheOracle) {
     for (const bool right : {true, false}) {
         for (const auto& [id, answer] : answers)
             ASSERT_TRUE(TypeCell(report, id, right ? answer : WrongOf(answer))) << id;
-        CheckReport(report, student.journal);
+        MarkTypedCells(report);
+        student.lab.Check();
         for (const auto& [id, answer] : answers)
             EXPECT_EQ(report.marks[id], right ? TMark::Right : TMark::Wrong)
                 << id << " typed " << report.cells[id] << ", oracle " << answer;
     }
-    EXPECT_TRUE(MissingForTasks(report).empty());
+    // The working by hand is the student's own text, never marked.
+    for (int row = 1; row <= int(report.tasks.words1.size()); ++row)
+        ASSERT_TRUE(TypeCell(report, CellId(1, "hand", row, "check"), "b1 = a1 ⊕ a2"));
+    EXPECT_TRUE(MissingForTasks(report).empty()) << MissingForTasks(report).front();
     EXPECT_EQ(student.journal.Entries().back().action.kind, TActionKind::Check);
 }
 
@@ -392,7 +396,8 @@ TEST_P(ReportOfVariant, GivenAndObservedCellsTakeNoTyping) {
     EXPECT_EQ(report, before);
 
     ASSERT_TRUE(TypeCell(report, FieldId(1, "conclusion"), "Меняются проверочные символы"));
-    CheckReport(report, student.journal);
+    MarkTypedCells(report);
+        student.lab.Check();
     EXPECT_FALSE(report.marks.contains(FieldId(1, "conclusion")));
 }
 
@@ -416,7 +421,7 @@ TEST(Report, CheckAcceptsTheWaysAStudentWritesAValue) {
         {"1.N", "10", true},
         {"1.N0", "32", true},
         {"1.d", "2", true},
-        {"1.hand.1.check", "—", true},
+        {"1.hand.1.check", "—", false},  // working, in the student's own form: never marked
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsRightValue(report, c.id, c.value), c.right) << c.id << c.value;

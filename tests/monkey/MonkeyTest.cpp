@@ -76,9 +76,7 @@ public:
     void Restart() override {
         Close();
         main_ = std::make_unique<TfrmTrevalon>();
-        // Every storm is journalled as a student's session would be.
-        journal_ = std::make_unique<TJournal>();
-        AttachJournal(*main_, journal_.get());
+        // Every storm is journalled by the window's own session, as a student's would be.
         about_ = std::make_unique<TAboutLink>(*main_);
         const auto& elements = TBenchOracle::Elements();
         for (std::size_t i = 0; i < kOracleElementCount; ++i) {
@@ -171,7 +169,7 @@ public:
             screen += "  Qt warned: " + message.toStdString() + "\n";
         gMessages.clear();
         // The journal's own bench saw every action the window passed to the bench.
-        const TPanelModel& witness = journal_->Bench();
+        const TPanelModel& witness = main_->Session().Journal().Bench();
         for (const std::string_view lamp : kAllLamps)
             if (witness.Tag(lamp) != main_->Tag(lamp) ||
                 witness.Visible(lamp) != main_->Element(lamp)->isVisible())
@@ -255,13 +253,11 @@ private:
         }
         held_ = 0;
         about_.reset();
-        journal_.reset();  // before its window, whose place another may take
         main_.reset();
         QCoreApplication::processEvents();
     }
 
     std::unique_ptr<TfrmTrevalon> main_;
-    std::unique_ptr<TJournal> journal_;
     std::unique_ptr<TAboutLink> about_;
 
     bool AboutShown() const { return about_->Window() && about_->Window()->isVisible(); }

@@ -9,6 +9,7 @@
 #include "Monkey.h"
 #include "unElements.h"
 #include "unJournal.h"
+#include "unLabSession.h"
 #include "unKernel.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
@@ -58,8 +59,7 @@ public:
         SetupElements(*panel_);
         ConfigureBench(*panel_);
         // Every storm is journalled as a student's session would be.
-        journal_ = std::make_unique<TJournal>();
-        AttachJournal(*panel_, journal_.get());
+        session_ = std::make_unique<TLabSession>(*panel_);
         buttons_ = 0;
         grab_.clear();
         spaceKey_.clear();
@@ -92,8 +92,8 @@ public:
                 break;
             case TMonkeyEvent::TKind::Arrow:
                 if (const std::string knob = ElementAt(e.x, e.y); !aboutOpen_ && !knob.empty())
-                    PressSwitch(
-                        *panel_, knob,
+                    session_->TurnSwitch(
+                        knob,
                         e.button == TOracleButton::Left ? TMouseButton::Left : TMouseButton::Right,
                         TInputSource::Keyboard);
                 break;
@@ -116,12 +116,12 @@ public:
         std::string differences = Compare(expected, observed);
         // The journal's own bench saw every action the panel did, so it stands as the panel
         // does (unless a planted fault bent the panel).
-        if (!fault_ && Observe(journal_->Bench()) != Observe(*model_))
+        if (!fault_ && Observe(session_->Journal().Bench()) != Observe(*model_))
             differences += "the journal's bench does not stand as the panel does\n";
         return differences;
     }
 
-    const TJournal& Journal() const { return *journal_; }
+    const TJournal& Journal() const { return session_->Journal(); }
 
 private:
     static const TElementPlace& Layout(std::string_view name) {
@@ -146,15 +146,16 @@ private:
         const std::string receiver = grab_.empty() ? ElementAt(x, y) : grab_;
         if (aboutOpen_ || receiver.empty()) return;
         const std::size_t boxes = reaction_.warnings.size();
-        if (receiver[0] == 'K') PressKey(*panel_, receiver);
+        if (receiver[0] == 'K') session_->PressKey(receiver, TInputSource::Mouse);
         if (receiver[0] == 'S')
-            PressSwitch(*panel_, receiver,
-                        button == TOracleButton::Left    ? TMouseButton::Left
-                        : button == TOracleButton::Right ? TMouseButton::Right
-                                                         : TMouseButton::Other);
+            session_->TurnSwitch(receiver,
+                                 button == TOracleButton::Left    ? TMouseButton::Left
+                                 : button == TOracleButton::Right ? TMouseButton::Right
+                                                                  : TMouseButton::Other,
+                                 TInputSource::Mouse);
         if (reaction_.warnings.size() != boxes) {  // a modal box took the mouse
             grab_.clear();
-            if (receiver[0] == 'K') ReleaseKey(*panel_, receiver);
+            if (receiver[0] == 'K') session_->ReleaseKey(receiver, TInputSource::Mouse);
         }
         Collect();
     }
@@ -166,7 +167,7 @@ private:
         if (aboutOpen_) return;
         if (!receiver.empty() && receiver[0] == 'K') {
             const std::size_t boxes = reaction_.warnings.size();
-            ReleaseKey(*panel_, receiver);
+            session_->ReleaseKey(receiver, TInputSource::Mouse);
             Collect();
             if (reaction_.warnings.size() != boxes) grab_.clear();
         }
@@ -181,10 +182,10 @@ private:
     void SpaceDown(const std::string& key) {
         if (aboutOpen_ || key.empty()) return;
         const std::size_t boxes = reaction_.warnings.size();
-        PressKey(*panel_, key, TInputSource::Keyboard);
+        session_->PressKey(key, TInputSource::Keyboard);
         Collect();
         if (reaction_.warnings.size() != boxes) {
-            ReleaseKey(*panel_, key, TInputSource::Keyboard);
+            session_->ReleaseKey(key, TInputSource::Keyboard);
             Collect();
         } else {
             spaceKey_ = key;
@@ -193,7 +194,7 @@ private:
 
     void SpaceUp() {
         if (spaceKey_.empty()) return;
-        ReleaseKey(*panel_, std::exchange(spaceKey_, {}), TInputSource::Keyboard);
+        session_->ReleaseKey(std::exchange(spaceKey_, {}), TInputSource::Keyboard);
         Collect();
     }
 
@@ -209,7 +210,7 @@ private:
     std::function<int(const TPanelModel&, std::string_view, int)> fault_;
     std::unique_ptr<TPanelModel> model_;
     std::unique_ptr<TFaultyPanel> panel_;
-    std::unique_ptr<TJournal> journal_;
+    std::unique_ptr<TLabSession> session_;
     TOracleReaction reaction_;
     unsigned buttons_ = 0;
     std::string grab_;
@@ -222,7 +223,7 @@ TEST(ModelMonkey, BenchLogicAgreesWithTheOracleUnderRandomClicks) {
     const uint64_t seed = MonkeySeed();
     const TStormResult result = RunStorms(target, seed, MonkeyEvents(100'000), 5'000, 60s);
     EXPECT_TRUE(result.passed) << result.report;
-    EXPECT_TRUE(Replay(target.Journal().Entries()).AllReproduced());
+    EXPECT_TRUE(Replay(target.Journal().Entries()).unreproduced.empty());
     RecordProperty("seed", std::to_string(seed));
 }
 
