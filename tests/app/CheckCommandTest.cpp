@@ -3,8 +3,9 @@
 
 // The teacher's command run as a teacher runs it, on a folder of handed-in reports: Петров's
 // with two wrong values planted, Сидоров's with Петров's journal (times shifted), Козлова's
-// (in a subfolder) with a value the bench never showed edited in by hand, Иванов's cut short,
-// and a note that is no report.
+// (in a subfolder) with a value the bench never showed edited in by hand, Орлов's (there too)
+// with an observation in the journal and a task edited, Иванов's cut short, and a note that is
+// no report.
 class CheckCommandTest : public QObject {
     Q_OBJECT
 
@@ -37,22 +38,28 @@ private slots:
             "./late/kozlova.trevalon-report: Козлова Анна, группа ИБ-21, вариант 8; опыт 1: "
             "заданий 0 из 5, верно 5, неверно 2, не наблюдалось на стенде 1; опыт 2: заданий 0 "
             "из 3, верно 0, неверно 0; опыт 3: заданий 0 из 7, верно 0, неверно 0; «Проверить» "
-            "нажата 1 раз; не наблюдалось на стенде: 1.words.2.code",
+            "нажата 1 раз; неверно: 1.words.3.weight, 1.r; не наблюдалось на стенде: "
+            "1.words.2.code",
+            "./late/orlov.trevalon-report: Орлов Олег, группа ИБ-21, вариант 1; опыт 1: заданий 0 "
+            "из 5, верно 5, неверно 2; опыт 2: заданий 0 из 3, верно 0, неверно 0; опыт 3: "
+            "заданий 0 из 7, верно 0, неверно 0; «Проверить» нажата 1 раз; неверно: "
+            "1.words.3.weight, 1.r; записи журнала, которых стенд не даёт: 1; задания изменены: "
+            "не те, что у варианта",
             "./petrov.trevalon-report: Петров Пётр, группа ИБ-21, вариант 1; опыт 1: заданий 0 "
             "из 5, верно 5, неверно 2; опыт 2: заданий 0 из 3, верно 0, неверно 0; опыт 3: "
-            "заданий 0 из 7, верно 0, неверно 0; «Проверить» нажата 1 раз; тот же журнал, что в "
-            "./sidorov.trevalon-report",
+            "заданий 0 из 7, верно 0, неверно 0; «Проверить» нажата 1 раз; неверно: "
+            "1.words.3.weight, 1.r; тот же журнал, что в ./sidorov.trevalon-report",
             "./sidorov.trevalon-report: Сидоров Иван, группа ИБ-21, вариант 1; опыт 1: заданий 0 "
             "из 5, верно 5, неверно 2; опыт 2: заданий 0 из 3, верно 0, неверно 0; опыт 3: "
-            "заданий 0 из 7, верно 0, неверно 0; «Проверить» нажата 1 раз; тот же журнал, что в "
-            "./petrov.trevalon-report",
+            "заданий 0 из 7, верно 0, неверно 0; «Проверить» нажата 1 раз; неверно: "
+            "1.words.3.weight, 1.r; тот же журнал, что в ./petrov.trevalon-report",
         };
         for (const QString& line : expected) QVERIFY2(lines.contains(line), qPrintable(run.out));
         const QStringList ivanov = lines.filter("ivanov");
         QCOMPARE(ivanov.size(), 1);
         QVERIFY2(ivanov[0].startsWith("./ivanov.trevalon-report: Файл отчёта обрезан"),
                  qPrintable(ivanov[0]));
-        QCOMPARE(lines.size(), 4);  // the note is no report
+        QCOMPARE(lines.size(), 5);  // the note is no report
     }
 
     void writesCsvForASpreadsheet() {
@@ -63,7 +70,7 @@ private slots:
         QVERIFY(rows[0].startsWith("Файл,Студент,Группа,Вариант,Опыт 1: заданий выполнено,"));
         QCOMPARE(rows[1],
                  "petrov.trevalon-report,Петров Пётр,ИБ-21,1,0,5,5,2,0,0,3,0,0,0,0,7,0,0,"
-                 "0,1,,,");
+                 "0,1,1.words.3.weight 1.r,,,нет,,");
     }
 
     void refusesAWrongCommand_data() {
