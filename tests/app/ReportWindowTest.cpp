@@ -1,5 +1,7 @@
+#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
@@ -146,6 +148,96 @@ private slots:
         for (const QString& value : {QStringLiteral("Петрова А. С."), QStringLiteral("ИВТ-21"),
                                      QString::fromStdString(shown), QStringLiteral("Оценка")})
             QVERIFY2(printed.contains(value), qPrintable(value));
+    }
+
+    // However the report in hand was begun (a new one, a file opened, an unfinished one taken
+    // back), the bench's later actions are recorded, kept in the autosave and fill the report;
+    // nothing unsaved is replaced without the question, and a report put aside is kept.
+    void laterWorkKeptWhateverTheBeginning() {
+        const QString autosave = Folder("autosave-ways");
+        QMessageBox::StandardButton answer = QMessageBox::Cancel;
+        QStringList asked;
+        const auto acted = [](TMainWindow& window, const char* key) {
+            const std::size_t before = window.Journal().Entries().size();
+            Click(window, key);
+            return window.Journal().Entries().size() == before + 2 &&
+                   window.Journal().Entries().back().action.element == key;
+        };
+        const QString saved = Folder("ways.trevalon-report");
+        {
+            TMainWindow window(autosave);
+            window.SetAsk([&](const QString& question) {
+                asked << question;
+                return answer;
+            });
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(acted(window, "K211"));
+            QString error;
+            QVERIFY2(window.SaveFile(saved, &error), qPrintable(error));
+            QVERIFY(!window.Session().Unsaved());
+            window.NewReportAsked();  // nothing unsaved: no question
+            QVERIFY(asked.isEmpty());
+            QVERIFY(window.Journal().Entries().empty());
+            QVERIFY(acted(window, "K212"));
+
+            answer = QMessageBox::Cancel;  // unsaved work: asked, and kept
+            window.NewReportAsked();
+            QCOMPARE(asked.size(), 1);
+            QVERIFY(!window.Journal().Entries().empty());
+            answer = QMessageBox::Discard;
+            window.NewReportAsked();
+            QCOMPARE(asked.size(), 2);
+            QVERIFY(window.Journal().Entries().empty());
+
+            QVERIFY2(window.OpenFile(saved, &error), qPrintable(error));
+            QVERIFY(acted(window, "K213"));
+            QVERIFY(window.Session().Unsaved());
+            QVERIFY(window.Report().cells.contains(CellId(1, "words", 2, "code")));
+        }
+        {
+            // The run above ended with its work unsaved: the next start offers it, and the
+            // autosave holds the action after the opening.
+            TMainWindow window(autosave);
+            QVERIFY(window.UnfinishedReport().contains("вариант 1"));
+            window.TakeUnfinished(TMainWindow::TUnfinishedAnswer::Resume);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QCOMPARE(window.Journal().Entries().back().action.element, "K213");
+            QVERIFY(acted(window, "K211"));
+        }
+        {
+            // Decided later: offered again. Put aside: kept where the menu opens it, and offered
+            // no more.
+            TMainWindow later(autosave);
+            QVERIFY(!later.UnfinishedReport().isEmpty());
+            later.TakeUnfinished(TMainWindow::TUnfinishedAnswer::Later);
+        }
+        TMainWindow window(autosave);
+        QVERIFY(!window.UnfinishedReport().isEmpty());
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        });
+        window.TakeUnfinished(TMainWindow::TUnfinishedAnswer::PutAside);
+        QVERIFY(window.UnfinishedReport().isEmpty());
+        const QStringList aside = QDir(window.PutAsideFolder()).entryList({"*.trevalon-report"});
+        QCOMPARE(aside.size(), 1);
+        QString error;
+        QVERIFY2(window.OpenFile(QDir(window.PutAsideFolder()).filePath(aside[0]), &error),
+                 qPrintable(error));
+        QCOMPARE(window.Journal().Entries().back().action.element, "K211");
+    }
+
+    // A file whose journal or variant does not bear it out opens, and says so at once.
+    void forgedFileIsNamedOnOpening() {
+        TMainWindow window(Folder("autosave-forged"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString error;
+        QVERIFY2(window.OpenFile(TREVALON_REPORTS "/late/orlov.trevalon-report", &error),
+                 qPrintable(error));
+        QVERIFY(!window.Session().Audit().tasksOfVariant);
+        QCOMPARE(window.Session().Audit().unreproduced, std::vector<int>{1});
     }
 
     // A file that is no report, in any of the ways one goes wrong, leaves the report in hand.
