@@ -511,11 +511,10 @@ std::map<std::string, std::string> FilledCells(const TReportTasks& t,
     for (int code = ctParity; code <= ctHammingSystematic; ++code)
         Put(cells, CellId(3, "summary", code, "code"), Text(code) + ". " + CodeTypeName(code));
 
-    // The worksheet and the pairs take a row per different thing seen, in the order first seen,
-    // while they have rows left; the variant's own pairs come first, in their own rows.
+    // The worksheet takes a row per word seen, in the order first seen, while it has rows left.
     std::set<std::string> words1, pairs2;
-    int nextPair = int(t.pairs2.size()) + 1;
-    const int pairRows = int(NeededPairs(t).size());
+    std::vector<std::pair<std::string, std::string>> needed;
+    for (const auto& [a, b] : NeededPairs(t)) needed.emplace_back(Word(a, w), Word(b, w));
     for (const TObservation& o : observations) {
         if (o.codeType != t.code) continue;
         const auto value = [&o](std::string_view label) { return DisplayValue(o.display, label); };
@@ -527,18 +526,15 @@ std::map<std::string, std::string> FilledCells(const TReportTasks& t,
             Put(cells, CellId(1, "words", row, "code"), code);
         } else if (o.mode == mdHammingDistance) {
             const std::string distance = Bracketed(value("Хэм. расст."));
-            // A pair is the same whichever word is I.
-            const auto [low, high] = std::minmax(o.entered, o.second);
-            if (distance.empty() || !pairs2.insert(low + "|" + high).second) continue;
+            // Each pair the task asks has its own row, whichever word is I; the pairs a
+            // student passes through while typing are not the task's and take none.
+            if (distance.empty() || !pairs2.insert(o.entered + "|" + o.second).second) continue;
             int row = 0;
-            for (std::size_t i = 0; i < t.pairs2.size(); ++i) {
-                const std::string a = Word(t.pairs2[i].first, w), b = Word(t.pairs2[i].second, w);
-                if (std::minmax(a, b) == std::minmax(low, high)) row = int(i) + 1;
-            }
-            if (row == 0) {
-                if (nextPair > pairRows) continue;
-                row = nextPair++;
-            }
+            for (std::size_t i = 0; i < needed.size() && row == 0; ++i)
+                if (std::minmax(o.entered, o.second) ==
+                    std::minmax(needed[i].first, needed[i].second))
+                    row = int(i) + 1;
+            if (row == 0) continue;
             Put(cells, CellId(2, "pairs", row, "I"), o.entered);
             Put(cells, CellId(2, "pairs", row, "J"), o.second);
             Put(cells, CellId(2, "pairs", row, "codeI"), value("Корр. код I"));
