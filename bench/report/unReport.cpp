@@ -39,7 +39,9 @@ std::vector<TExperimentForm> MakeForms() {
          {{"Правило построения кода",
            {Field("info", "Информационные символы", F),
             Words("rule", "Проверочные символы через информационные"),
-            Table("G", "Порождающая матрица G: строка на информационный символ",
+            Table("G",
+                  "Порождающая матрица G: строка на информационный символ (у нелинейных кодов 4 "
+                  "и 5 матрицы G нет: в строках прочерк, правило построения записано выше)",
                   {{"row", "Строка G", T}}, TRows::Generator)}},
           {"Кодовые слова",
            {Table("words", "Рабочий лист: кодовые слова, показанные стендом",
@@ -66,14 +68,16 @@ std::vector<TExperimentForm> MakeForms() {
          "Измерить хэммингово расстояние между кодовыми словами, найти кодовое расстояние кода и "
          "определить по нему, ошибки какой кратности код может обнаруживать и какой — исправлять.",
          {{"Пары слов",
-           {Table("pairs", "Пары I, J: кодовые слова, сумма и расстояние (первые — пары варианта)",
+           {Table("pairs",
+                  "Пары I, J: кодовые слова, сумма и расстояние (первые — пары варианта, затем "
+                  "пары, по которым найдено d)",
                   {{"I", "I", O},
                    {"J", "J", O},
                    {"codeI", "Кодовое слово I", O},
                    {"codeJ", "Кодовое слово J", O},
                    {"sum", "Сумма по модулю 2", O},
                    {"distance", "Расстояние", O}},
-                  TRows::Fixed, 18)}},
+                  TRows::Pairs)}},
           {"Результат",
            {Field("d", "Кодовое расстояние d", T), Field("dPair", "Достигается на паре", F),
             Words("proof", "Как доказано, что меньшего расстояния нет"),
@@ -86,8 +90,10 @@ std::vector<TExperimentForm> MakeForms() {
          "искажённого слова.",
          {{"Правило вычисления синдрома",
            {Words("rule", "Правило вычисления синдрома"),
-            Table("H", "Проверочная матрица H: строка на символ синдрома", {{"row", "Строка H", T}},
-                  TRows::Check)}},
+            Table("H",
+                  "Проверочная матрица H: строка на символ синдрома (у нелинейных кодов 4 и 5 "
+                  "матрицы H нет: в строках прочерк, синдром вычисляют по правилу выше)",
+                  {{"row", "Строка H", T}}, TRows::Check)}},
           {"Одиночные ошибки",
            {Table("sent", "Переданные кодовые слова",
                   {{"entered", "Первичный код", G}, {"code", "Переданное кодовое слово", O}},
@@ -106,6 +112,8 @@ std::vector<TExperimentForm> MakeForms() {
                    {"error", "Вектор ошибки", G},
                    {"weight", "Кратность", T},
                    {"distorted", "Искажённое слово", O},
+                   // Worked out before the bench shows it, so the rule is practised, not read.
+                   {"syndromeHand", "Синдром вручную: H·eᵀ (коды 4, 5 — по правилу)", T},
                    {"syndrome", "Синдром", O},
                    {"detected", "Обнаружена?", O},
                    {"position", "Указанная позиция (коды Хэмминга)", O},
@@ -116,9 +124,15 @@ std::vector<TExperimentForm> MakeForms() {
             Words("why", "Почему проверка её не замечает")}},
           {"Вероятность необнаруженной ошибки",
            {Field("pUndetected", "Pн.о. кода при p = 10⁻²", F),
-            Field("pUncoded", "Вероятность, что без кодирования первичный код придёт искажённым",
+            // The bench corrects with a Hamming code: a wrong word comes out of either failure.
+            Field("pDecoding", "Pо.д. = Pн.о. + Pн.и. при p = 10⁻² (коды Хэмминга)", F),
+            Field("pUncoded",
+                  "Вероятность, что без кодирования первичный код придёт искажённым (код 5: k = 4)",
                   F),
-            Field("ratio", "Во сколько раз код уменьшает вероятность незамеченной ошибки", F)}},
+            Field("ratio",
+                  "Во сколько раз код уменьшает вероятность принять неверное слово (коды "
+                  "Хэмминга — по Pо.д.)",
+                  F)}},
           {"Сводная таблица",
            {Table("summary", "Сводная таблица кодов",
                   {{"code", "Код", G},
@@ -128,9 +142,14 @@ std::vector<TExperimentForm> MakeForms() {
                    {"d", "d", T},
                    // A Hamming code does one or the other, never both at once.
                    {"detects", "Может обнаруживать все ошибки кратности до", T},
-                   {"corrects", "или исправлять все ошибки кратности до (на стенде)", T},
+                   // What the bench does, not what the code could: code 3 is not corrected.
+                   {"corrects",
+                    "или исправлять все ошибки кратности до — на стенде (0, если стенд код не "
+                    "исправляет: коды 1–5)",
+                    T},
                    {"undetected", "Необнаруживаемых векторов ошибки на слово", F},
-                   {"pUndetected", "Pн.о. при p = 10⁻²", F}},
+                   {"pUndetected", "Pн.о. при p = 10⁻²", F},
+                   {"pDecoding", "Pо.д. при p = 10⁻² (коды Хэмминга)", F}},
                   TRows::Codes)}},
           {"Вывод", {Words("conclusion", "Вывод")}},
           {"Ответы на контрольные вопросы", {Answers()}}}},
@@ -336,8 +355,27 @@ int RowCount(const TReportTasks& tasks, const TItemForm& table) {
             return int(CheckRows(code).size());
         case TRows::Codes:
             return ctHammingSystematic;
+        case TRows::Pairs:
+            return int(NeededPairs(tasks).size());
     }
     return 0;
+}
+
+std::vector<std::pair<uint8_t, uint8_t>> NeededPairs(const TReportTasks& tasks) {
+    std::vector<std::pair<uint8_t, uint8_t>> pairs;
+    const auto add = [&pairs](uint8_t a, uint8_t b) {
+        for (const auto& [x, y] : pairs)
+            if ((x == a && y == b) || (x == b && y == a)) return;
+        pairs.emplace_back(a, b);
+    };
+    for (const auto& [a, b] : tasks.pairs2) add(a, b);
+    // A linear code's distances are the weights of its words; a non-linear one has no shortcut.
+    const bool linear = !GeneratorRows(tasks.code).empty();
+    const std::vector<uint8_t> words = EnteredWords(tasks.code);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t j = i + 1; j < words.size(); ++j)
+            if (!linear || words[i] == 0 || words[j] == 0) add(words[i], words[j]);
+    return pairs;
 }
 
 std::vector<TReportCell> ReportCells(const TReportTasks& tasks) {
@@ -403,10 +441,10 @@ std::map<std::string, std::string> FilledCells(const TReportTasks& t,
     for (int code = ctParity; code <= ctHammingSystematic; ++code)
         Put(cells, CellId(3, "summary", code, "code"), Text(code) + ". " + CodeTypeName(code));
 
-    // The worksheet and the pairs take a row per different thing seen, in the order first seen,
-    // while they have rows left; the variant's own pairs come first, in their own rows.
+    // The worksheet takes a row per word seen, in the order first seen, while it has rows left.
     std::set<std::string> words1, pairs2;
-    int nextPair = int(t.pairs2.size()) + 1;
+    std::vector<std::pair<std::string, std::string>> needed;
+    for (const auto& [a, b] : NeededPairs(t)) needed.emplace_back(Word(a, w), Word(b, w));
     for (const TObservation& o : observations) {
         if (o.codeType != t.code) continue;
         const auto value = [&o](std::string_view label) { return DisplayValue(o.display, label); };
@@ -418,16 +456,15 @@ std::map<std::string, std::string> FilledCells(const TReportTasks& t,
             Put(cells, CellId(1, "words", row, "code"), code);
         } else if (o.mode == mdHammingDistance) {
             const std::string distance = Bracketed(value("Хэм. расст."));
+            // Each pair the task asks has its own row, whichever word is I; the pairs a
+            // student passes through while typing are not the task's and take none.
             if (distance.empty() || !pairs2.insert(o.entered + "|" + o.second).second) continue;
             int row = 0;
-            for (std::size_t i = 0; i < t.pairs2.size(); ++i)
-                if (o.entered == Word(t.pairs2[i].first, w) &&
-                    o.second == Word(t.pairs2[i].second, w))
+            for (std::size_t i = 0; i < needed.size() && row == 0; ++i)
+                if (std::minmax(o.entered, o.second) ==
+                    std::minmax(needed[i].first, needed[i].second))
                     row = int(i) + 1;
-            if (row == 0) {
-                if (nextPair > 18) continue;
-                row = nextPair++;
-            }
+            if (row == 0) continue;
             Put(cells, CellId(2, "pairs", row, "I"), o.entered);
             Put(cells, CellId(2, "pairs", row, "J"), o.second);
             Put(cells, CellId(2, "pairs", row, "codeI"), value("Корр. код I"));
@@ -526,8 +563,13 @@ bool IsRightValue(const TReport& report, const std::string& id, const std::strin
         const uint8_t sent = CodeWordOf(code, t.sent3.empty() ? 0 : t.sent3[0]);
         return SameText(value, NearestCodeWord(code, uint8_t(sent ^ Unit(n, name->row))));
     }
-    if (name->item == "errors")
-        return SameWhole(value, CountOnes(t.errors3[index % t.errors3.size()]));
+    if (name->item == "errors") {
+        const uint8_t error = t.errors3[index % t.errors3.size()];
+        if (name->column == "weight") return SameWhole(value, CountOnes(error));
+        // The syndrome of the received word: H·eᵀ for a linear check, the rule for the others.
+        const uint8_t sent = CodeWordOf(code, t.sent3[index / t.errors3.size()]);
+        return SameText(value, Word(Syndrome(code, uint8_t(sent ^ error)), SyndromeLength(code)));
+    }
     if (name->item == "summary") {
         const int row = name->row;
         if (name->column == "corrects") {

@@ -47,6 +47,7 @@ enum class TRows {
     Generator,      // one per row of G (k), none for a code without one
     Check,          // one per row of H (syndrome symbols), none for a code without one
     Codes,          // one per code on S41
+    Pairs,          // the variant's pairs, then those that find d (see NeededPairs)
 };
 
 // One field (no columns) or one table of a form.
@@ -100,6 +101,10 @@ struct TReportCell {
 std::vector<TReportCell> ReportCells(const TReportTasks& tasks);
 // The rows a table has for the tasks.
 int RowCount(const TReportTasks& tasks, const TItemForm& table);
+// The pairs of entered words experiment 2 asks for, each once whichever word comes first: the
+// variant's own, then those that prove d: 0 with every other word of a linear code, every two
+// words of a non-linear one.
+std::vector<std::pair<uint8_t, uint8_t>> NeededPairs(const TReportTasks& tasks);
 
 struct TReport {
     std::string student, group, date;  // the date as the student writes it

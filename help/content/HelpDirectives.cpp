@@ -117,6 +117,10 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
     if (name == "info-distances") return InfoDistances(code());
     if (name == "farthest") return FarthestPairs(code());
     if (name == "miscorrections") return MiscorrectionTable(code());
+    if (name == "lamp-weights") {
+        NoMoreArgs(args, 0);
+        return LampWeights();
+    }
     if (name == "encode") {
         // An information word, or the code word of a code without one: "encode 3 101".
         NoMoreArgs(args, 2);
@@ -196,6 +200,11 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
     if (name == "report-title") {
         NoMoreArgs(args, 0);
         return ReportTitle();
+    }
+    if (name == "csv-columns") {
+        NoMoreArgs(args, 1);
+        if (args.empty()) throw THelpError("csv-columns takes journal or check");
+        return CsvColumns(args[0]);
     }
     if (name == "report-form") {
         NoMoreArgs(args, 1);

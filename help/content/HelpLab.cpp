@@ -4,6 +4,8 @@
 
 #include "HelpHtml.h"
 #include "HelpParts.h"
+#include "unGroupCheck.h"
+#include "unJournalCsv.h"
 #include "unKernel.h"
 #include "unReport.h"
 #include "unVariants.h"
@@ -252,11 +254,15 @@ std::string FilledSummary() {
             if (id == "n") return std::to_string(p.n);
             if (id == "d") return std::to_string(p.d);
             if (id == "detects") return std::to_string(p.d - 1);
-            if (id == "corrects")
-                return IsHammingCode(code) ? std::to_string((p.d - 1) / 2) : "не исправляет";
+            if (id == "corrects") return IsHammingCode(code) ? std::to_string((p.d - 1) / 2) : "0";
             if (id == "undetected") return PerWord(table, undetected);
             if (id == "pUndetected")
                 return Scientific(table.Probability(&TWeightCounts::undetected, 1e-2));
+            if (id == "pDecoding")
+                return IsHammingCode(code)
+                           ? Scientific(table.Probability(&TWeightCounts::undetected, 1e-2) +
+                                        table.Probability(&TWeightCounts::wronglyCorrected, 1e-2))
+                           : std::string("—");
             throw THelpError("no value for the summary's " + std::string(id));
         };
         for (const TColumnForm& column : form.columns)
@@ -279,6 +285,34 @@ std::string ReportTitle() {
     for (const auto& [left, right] : kFields)
         html += "<tr><td>" + std::string(left) + "</td><td>" + std::string(right) + "</td></tr>\n";
     return html + "</table>\n";
+}
+
+std::string CsvColumns(std::string_view table) {
+    // The header row the program itself writes, so the manual follows a column added or renamed.
+    std::string header;
+    if (table == "journal")
+        header = JournalCsv({});
+    else if (table == "check")
+        header = ResultCsv({});
+    else
+        throw THelpError("csv-columns takes journal or check");
+    if (header.starts_with("\xEF\xBB\xBF")) header.erase(0, 3);
+    std::vector<std::string> columns(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < header.size() && (quoted || header[i] != '\r'); ++i) {
+        const char c = header[i];
+        if (c == '"' && quoted && i + 1 < header.size() && header[i + 1] == '"')
+            columns.back() += header[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            columns.emplace_back();
+        else
+            columns.back() += c;
+    }
+    std::string html = "<ol>\n";
+    for (const std::string& column : columns) html += "<li>" + Esc(column) + "</li>\n";
+    return html + "</ol>\n";
 }
 
 }  // namespace manual

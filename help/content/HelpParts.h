@@ -39,6 +39,8 @@ std::string LocatedTable(int code);
 std::string Verdicts(int code);
 // Where the wrong corrections of each weight point: at a corrupted or an intact symbol.
 std::string MiscorrectionTable(int code);
+// Where the syndrome of a Hamming code points, weight by weight, as a clause of a sentence.
+std::string LampWeights();
 // A count of an error table per sent word: a whole number, or a decimal over the words.
 std::string PerWord(const TErrorTable& table, int count);
 std::string Spectrum();
@@ -74,6 +76,9 @@ std::string ReportTitle();
 // An experiment's report form to print, from the same description as the report in the
 // program, its tables with room for the largest variant.
 std::string ReportForm(int experiment);
+// The columns of a CSV table the program writes: "journal" («Журнал в CSV») or "check"
+// (--check --csv), as a numbered list in the program's own order.
+std::string CsvColumns(std::string_view table);
 
 // ---- what each code detects, for the pages and the teacher (HelpDetection.cpp) ----
 // The multiplicities of error every one of which the code detects on every word: "1, 2, 5 и 6".

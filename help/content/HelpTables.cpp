@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -122,7 +123,9 @@ std::string ParamsTable(int code) {
          separable
              ? "относительная скорость, q = k / n"
              : "относительная скорость, q = log<sub>2</sub> N / log<sub>2</sub> N<sub>0</sub>"},
-        {"u", separable ? "избыточность, u = (n − k) / k"
+        {"u", separable ? "избыточность, как её считает стенд, u = (n − k) / k (во многих "
+                          "учебниках — (n − k) / n, см. <a href=\"theory.html#redundancy\">«Основы "
+                          "теории»</a>)"
                         : "избыточность, u = (log<sub>2</sub> N<sub>0</sub> − log<sub>2</sub> N) / "
                           "log<sub>2</sub> N"},
         {"d", "кодовое расстояние, d = min d<sub>ij</sub>"},
@@ -541,6 +544,42 @@ std::string MiscorrectionTable(int code) {
                 Cell(std::to_string(row.atCorrupted)) + Cell(std::to_string(row.atIntact)) +
                 "</tr>\n";
     return html + "</table>\n";
+}
+
+// Where a Hamming code's syndrome points for each weight of a detected error above 1, as a
+// clause: "при ошибке кратности 2 синдром указывает на неискажённый символ, при ошибке
+// кратности 4 — на искажённый символ". Counted for every Hamming code: one clause serves both.
+std::string LampWeights() {
+    std::string clause;
+    for (int code = ctParity; code <= ctHammingSystematic; ++code) {
+        if (!IsHammingCode(code)) continue;
+        std::map<std::string, std::vector<int>> weights;  // what the lamp shows -> weights
+        std::vector<std::string> order;
+        for (const TMiscorrection& row : Miscorrections(code)) {
+            if (row.atCorrupted + row.atIntact == 0) continue;
+            const std::string at = row.atIntact == 0      ? "на искажённый символ"
+                                   : row.atCorrupted == 0 ? "на неискажённый символ"
+                                                          : "на искажённый или неискажённый символ";
+            if (weights[at].empty()) order.push_back(at);
+            weights[at].push_back(row.weight);
+        }
+        std::string text;
+        for (const std::string& at : order) {
+            const std::vector<int>& list = weights[at];
+            std::string numbers;
+            for (std::size_t i = 0; i < list.size(); ++i)
+                numbers += (i == 0                 ? ""
+                            : i + 1 == list.size() ? " и "
+                                                   : ", ") +
+                           std::to_string(list[i]);
+            text += text.empty() ? "при ошибке кратности " + numbers + " синдром указывает " + at
+                                 : ", при ошибке кратности " + numbers + "&nbsp;— " + at;
+        }
+        if (!clause.empty() && clause != text)
+            throw THelpError("the Hamming codes' lamps differ by weight");
+        clause = text;
+    }
+    return clause;
 }
 
 // ---- probabilities ---------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,14 @@ struct TOracleCode {
 
     // Whether the oracle's bench sees the error on the word entered.
     bool Detects(const std::string& entered, const std::string& error) const {
+        return Shows(entered, error, "Обнар. ош.") == "Да";
+    }
+    std::string SyndromeOf(const std::string& entered, const std::string& error) const {
+        return Shows(entered, error, "Синдр. ош.");
+    }
+    // A line of the oracle's display with an error on the word entered.
+    std::string Shows(const std::string& entered, const std::string& error,
+                      std::string_view label) const {
         TBenchOracle o;
         o.TurnTo(code_, 3);
         const std::string start = k != 0 ? std::string(std::size_t(k), '0') : "00011";
@@ -110,7 +119,7 @@ struct TOracleCode {
             o.PressKey(key);
             o.ReleaseKey(key);
         }
-        return OracleValue(o, "Обнар. ош.") == "Да";
+        return OracleValue(o, label);
     }
 
     std::set<std::string> CodeWords() const {
@@ -232,7 +241,11 @@ std::string OracleAnswer(const TReport& report, const std::string& id) {
         const std::string sent = c.words.at(report.cells.at(CellId(3, "sent", 1, "entered")));
         return c.Nearest(Xor(sent, cell("error")));
     }
-    if (part[1] == "errors") return std::to_string(Ones(cell("error")));
+    if (part[1] == "errors") {
+        if (column == "weight") return std::to_string(Ones(cell("error")));
+        const int sent = std::stoi(cell("sent"));
+        return c.SyndromeOf(report.cells.at(CellId(3, "sent", sent, "entered")), cell("error"));
+    }
     const TOracleCode& s = OracleCode(row);  // the summary's row is a code
     if (column == "corrects") return s.hamming ? std::to_string((s.Distance() - 1) / 2) : "0";
     return s.Param(column);
@@ -448,6 +461,101 @@ TEST(Report, AnObservedCellTheJournalDoesNotGiveIsMarked) {
     EXPECT_EQ(
         UnobservedCells(report, student.journal.Entries()),
         (std::vector<std::string>{CellId(1, "words", 2, "code"), CellId(3, "sent", 1, "code")}));
+}
+
+// The pairs experiment 2 asks for, each once in either order: the variant's, then those that
+// prove d: 0 with every other word of a linear code, every two words of a non-linear one.
+std::set<std::set<std::string>> PairsTheTaskAsks(const TReportTasks& t) {
+    const TOracleCode& c = OracleCode(t.code);
+    const unsigned w = unsigned(c.k != 0 ? c.k : c.n);
+    std::set<std::set<std::string>> pairs;
+    for (const auto& [a, b] : t.pairs2) pairs.insert({BitsToText(a, w), BitsToText(b, w)});
+    const std::string zero(w, '0');
+    for (const auto& [a, codeA] : c.words)
+        for (const auto& [b, codeB] : c.words)
+            if (a < b && (!c.Linear() || a == zero)) pairs.insert({a, b});
+    return pairs;
+}
+
+const TItemForm& FormItem(int experiment, std::string_view id) {
+    for (const TSectionForm& section : ReportForms().at(std::size_t(experiment - 1)).sections)
+        for (const TItemForm& item : section.items)
+            if (item.id == id) return item;
+    throw std::out_of_range(std::string(id));
+}
+
+TEST_P(ReportOfVariant, PairsTableHoldsEveryPairTheTaskAsks) {
+    TReport report = NewReport(GetParam());
+    const TReportTasks& t = report.tasks;
+    const std::set<std::set<std::string>> asked = PairsTheTaskAsks(t);
+    const TOracleCode& c = OracleCode(t.code);
+    const unsigned w = unsigned(c.k != 0 ? c.k : c.n);
+    TStudent student;
+    student.Turn(t.code, 2);
+    // The proof's pairs first, the later word as I: the variant's pairs, typed as the variant
+    // gives them, are the same pairs and still take their own rows.
+    for (const std::set<std::string>& pair : asked) {
+        student.Enter(1, *pair.rbegin());
+        student.Enter(2, *pair.begin());
+    }
+    for (const auto& [a, b] : t.pairs2) {
+        student.Enter(1, BitsToText(a, w));
+        student.Enter(2, BitsToText(b, w));
+    }
+    FillFromJournal(report, student.journal.Observations());
+
+    const int rows = RowCount(t, FormItem(2, "pairs"));
+    EXPECT_EQ(rows, int(asked.size()));
+    std::set<std::set<std::string>> held;
+    for (int row = 1; row <= rows; ++row)
+        held.insert({report.cells[CellId(2, "pairs", row, "I")],
+                     report.cells[CellId(2, "pairs", row, "J")]});
+    EXPECT_EQ(held, asked);
+    for (std::size_t i = 0; i < t.pairs2.size(); ++i) {
+        const int row = int(i) + 1;
+        EXPECT_EQ((std::set<std::string>{report.cells[CellId(2, "pairs", row, "I")],
+                                         report.cells[CellId(2, "pairs", row, "J")]}),
+                  (std::set<std::string>{BitsToText(t.pairs2[i].first, w),
+                                         BitsToText(t.pairs2[i].second, w)}))
+            << "the variant's pair " << row;
+    }
+}
+
+// Every table of every variant's forms has a row for each thing its task asks to write, and the
+// captions of G and H name the codes that have no such matrix.
+TEST(Report, EveryTableHasTheRowsItsTaskNeeds) {
+    for (int v = 1; v <= kVariantCount; ++v) {
+        const TReportTasks t = TasksOfVariant(v);
+        const TOracleCode& c = OracleCode(t.code);
+        const std::map<std::string_view, int> needed = {
+            {"G", c.Linear() ? c.k : 0},
+            {"words", int(c.words.size())},
+            {"hand", int(t.words1.size())},
+            {"pairs", int(PairsTheTaskAsks(t).size())},
+            {"H", c.Linear() ? c.n - c.k : 0},
+            {"sent", int(t.sent3.size())},
+            {"singles", c.n},
+            {"errors", int(t.sent3.size() * t.errors3.size())},
+            {"summary", 7},
+            {"answers", 5},
+        };
+        for (const TExperimentForm& form : ReportForms())
+            for (const TSectionForm& section : form.sections)
+                for (const TItemForm& item : section.items) {
+                    if (item.columns.empty()) continue;
+                    ASSERT_TRUE(needed.contains(item.id)) << item.id;
+                    EXPECT_GE(RowCount(t, item), needed.at(item.id))
+                        << item.id << " of variant " << v;
+                }
+    }
+    std::string nonlinear;
+    for (int code = 1; code <= 7; ++code)
+        if (!OracleCode(code).Linear())
+            nonlinear += (nonlinear.empty() ? "" : " и ") + std::to_string(code);
+    for (const auto& [experiment, id] : {std::pair{1, "G"}, std::pair{3, "H"}})
+        EXPECT_NE(std::string(FormItem(experiment, id).caption).find("кодов " + nonlinear),
+                  std::string::npos)
+            << id;
 }
 
 TEST(Report, SaysWhatIsMissingForTheVariant) {

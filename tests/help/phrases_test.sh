@@ -31,6 +31,15 @@ wrong=(
     'Исправляет на стенде все ошибки кратности до'
     'стенд ничего не сообщает'                     # the help key falls back to the browser
     'примет слово лишь с вероятностью'             # after retransmission it is P / (1 − P_обн)
+    'это не искажённый символ'                     # at weights 4 and 5 it always is one
+    'при ошибке большей кратности — нет'
+    'Двойная ошибка обнаруживается'                # the bench corrects it, wrongly
+    'уменьшает вероятность незамеченной ошибки'    # a Hamming code on the bench is corrected
+    'растёт как'                                   # proportional for small p
+    'Однонаправленные: те, что'                    # the odd weights are left out
+    'искажают оба символа одной или нескольких пар'
+    'инвертирует этот символ'                      # the bench lights a lamp, never corrects
+    'окно «О программе»'                           # the window's title is «О Программе»
 )
 for page in "$utf8"/*.html "$booklet"; do
     text=$(flatten "$page")
