@@ -11,7 +11,7 @@ packages=(
     desktop-file-utils appstream dpkg-dev
     xvfb xdotool xdg-utils poppler-utils
     reuse lintian python3-debian
-    emscripten node-acorn chromium nlohmann-json3-dev
+    emscripten node-acorn chromium nlohmann-json3-dev webp
     # What the Orca screen reader speaks, heard on a virtual display by the speech test.
     orca python3-pyatspi at-spi2-core dbus-x11 openbox
 )

@@ -3,7 +3,7 @@
 
 MakePage.py --out Trevalon.html --template page.html --style page.css
             --scripts page.js panel.js ... --module trevalon_wasm.js --pictures DIR
-            --licence FILE --credits FILE [--manual DIR] --fonts FILE...
+            --licence FILE --credits FILE [--manual DIR] --fonts FILE... --cwebp PROGRAM
 
 The module is emscripten's glue with its .wasm beside it; DIR of --pictures holds x1/ and x2/
 with every panel picture, the icons icon-32.png and icon-64.png and panel.json (the panel's size,
@@ -17,8 +17,11 @@ the page's global one (see join_modules).
 The browser reads the whole file before it is done, and every byte costs time, so what the first
 panel needs comes first, before the script: the WebAssembly, the faces and the started bench's
 pictures at 1x and 2x. Everything else follows the script, each picture in a block of its own that
-the browser only reads as text and the script decodes when it is first shown. The faces and the
-manual are gzipped, which halves them, and the browser unpacks them (DecompressionStream).
+the browser only reads as text and the script decodes when it is first shown. The pictures go in
+as lossless WebP (cwebp), which every current browser draws, pixel for pixel the PNG the picture
+tool wrote at half its size or less. The WebAssembly, the faces and the manual are gzipped, which
+takes two thirds off the WebAssembly and half off the others, and the browser unpacks them
+(DecompressionStream).
 
 The file is ASCII: one letter beyond it anywhere makes Chromium hold the whole file as 16-bit
 text, and reading it takes a third longer. Russian text is written as character references in
@@ -31,11 +34,12 @@ import json
 import mimetypes
 import pathlib
 import re
+import subprocess
 import sys
 
 from fontTools.ttLib import TTFont
 
-LIMIT = 4_000_000  # bytes: the page must stay small enough to mail
+LIMIT = 1_800_000  # bytes: what a student waits for on a slow link or at every launch
 TEXT_TYPES = {'.html': 'text/html', '.htm': 'text/html', '.css': 'text/css', '.hhc': 'text/html',
               '.hhk': 'text/html', '.hhp': 'text/plain', '.txt': 'text/plain', '.js': 'text/javascript',
               '.svg': 'image/svg+xml'}
@@ -47,6 +51,13 @@ def b64(data):
 
 def gzipped(data):
     return gzip.compress(data, 9, mtime=0)
+
+
+def webp(cwebp, path):
+    """The picture as lossless WebP. -exact keeps the colour of fully transparent pixels too, so
+    the picture decodes to the very pixels of the PNG."""
+    return subprocess.run([cwebp, '-quiet', '-lossless', '-exact', '-z', '9', str(path), '-o', '-'],
+                          capture_output=True, check=True).stdout
 
 
 def script_text(path):
@@ -167,6 +178,7 @@ def main():
         args.add_argument('--' + name, type=pathlib.Path, required=True)
     args.add_argument('--manual', type=pathlib.Path)
     args.add_argument('--fonts', type=pathlib.Path, nargs='+', required=True)
+    args.add_argument('--cwebp', required=True)
     a = args.parse_args()
 
     facts = json.loads((a.pictures / 'panel.json').read_text(encoding='utf-8'))
@@ -181,7 +193,7 @@ def main():
     if not set(facts['start']) <= sets['x1'].keys():
         sys.exit(f'{a.pictures}: the started bench shows pictures that are not there')
 
-    first = [block('wasm', b64(a.module.with_suffix('.wasm').read_bytes()))]
+    first = [block('wasm', b64(gzipped(a.module.with_suffix('.wasm').read_bytes())))]
     for path in a.fonts:
         family, weight = face(path)
         first.append(block('face-' + path.stem, b64(gzipped(path.read_bytes())), family=family,
@@ -190,7 +202,7 @@ def main():
     for scale, pictures in sets.items():
         for name, path in pictures.items():
             (first if name in facts['start'] else rest).append(
-                block(f'picture-{scale}-{name}', b64(path.read_bytes())))
+                block(f'picture-{scale}-{name}', b64(webp(a.cwebp, path))))
     rest.append(block('icon-x2', b64((a.pictures / 'icon-64.png').read_bytes())))
     rest.append(block('credits', b64(a.credits.read_bytes())))
     if a.manual:

@@ -23,6 +23,9 @@ export function unpack(node) {
   return new Response(packed.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
 }
 
+// The WebAssembly, gzipped in the page: a third of its size.
+export const wasmBinary = async () => new Uint8Array(await unpack(block('wasm')));
+
 // The built-in faces, each added when first needed: the display's at once, the others once the
 // page has been read. A face's block names its family and weight.
 const faces = new Map();
@@ -43,9 +46,9 @@ export function faceOf(node) {
     .find(b => b.dataset.family === family && b.dataset.weight === style.fontWeight);
 }
 
-// Pictures, as data URLs made once, so that an element showing a picture again gets the very
-// same URL and the browser draws it from the image it already has. Undefined for a picture the
-// page does not have, or whose block the browser has not read yet.
+// Pictures, lossless WebP, as data URLs made once, so that an element showing a picture again gets
+// the very same URL and the browser draws it from the image it already has. Undefined for a
+// picture the page does not have, or whose block the browser has not read yet.
 export let pictureSet = 'x1';
 const urls = { x1: new Map(), x2: new Map() };
 export function usePictureSet(set) {
@@ -55,7 +58,7 @@ export function pictureUrl(name, set = pictureSet) {
   let url = urls[set].get(name);
   const node = url === undefined && block(`picture-${set}-${name}`);
   if (whole(node)) {
-    url = 'data:image/png;base64,' + node.textContent;
+    url = 'data:image/webp;base64,' + node.textContent;
     urls[set].set(name, url);
   }
   return url;
