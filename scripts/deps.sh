@@ -6,7 +6,7 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     libgtest-dev libbenchmark-dev
-    fonts-liberation2 python3-fonttools clang-format
+    fonts-liberation2 python3-fonttools python3-pil clang-format
     fp-utils libchm-bin
     desktop-file-utils appstream dpkg-dev
     xvfb xdotool xdg-utils poppler-utils

@@ -17,11 +17,12 @@ the page's global one (see join_modules).
 The browser reads the whole file before it is done, and every byte costs time, so what the first
 panel needs comes first, before the script: the WebAssembly, the faces and the started bench's
 pictures at 1x and 2x. Everything else follows the script, each picture in a block of its own that
-the browser only reads as text and the script decodes when it is first shown. The pictures go in
-as lossless WebP (cwebp), which every current browser draws, pixel for pixel the PNG the picture
-tool wrote at half its size or less. The WebAssembly, the faces and the manual are gzipped, which
-takes two thirds off the WebAssembly and half off the others, and the browser unpacks them
-(DecompressionStream).
+the browser only reads as text and the script decodes when it is first shown. The pictures, the
+manual's too, go in as lossless WebP (cwebp), which every current browser draws: pixel for pixel
+the PNG, at 40 % of its size for the panel's. The faces and the manual are gzipped, which halves
+them, and the browser unpacks them (DecompressionStream). The WebAssembly is not: it would shrink
+to a third, but the page could only start the bench after unpacking it, and each step of that
+waits for the parser reading the rest of the file, which made the panel complete later.
 
 The file is ASCII: one letter beyond it anywhere makes Chromium hold the whole file as 16-bit
 text, and reading it takes a third longer. Russian text is written as character references in
@@ -148,13 +149,16 @@ def block(block_id, text, kind='application/octet-stream', **attributes):
     return f'<script type="{kind}" id="{block_id}"{extra}>{text}</script>\n'
 
 
-def manual(folder):
+def manual(folder, cwebp):
     files = {}
     for path in sorted(p for p in folder.rglob('*') if p.is_file()):
         name = path.relative_to(folder).as_posix()
         kind = TEXT_TYPES.get(path.suffix.lower())
         if kind:
             files[name] = {'type': kind, 'text': path.read_text(encoding='utf-8')}
+        elif path.suffix.lower() == '.png':
+            # Under its own name, which the pages link to; its type says what it holds.
+            files[name] = {'type': 'image/webp', 'base64': b64(webp(cwebp, path))}
         else:
             guessed = mimetypes.guess_type(path.name)[0] or 'application/octet-stream'
             files[name] = {'type': guessed, 'base64': b64(path.read_bytes())}
@@ -193,7 +197,7 @@ def main():
     if not set(facts['start']) <= sets['x1'].keys():
         sys.exit(f'{a.pictures}: the started bench shows pictures that are not there')
 
-    first = [block('wasm', b64(gzipped(a.module.with_suffix('.wasm').read_bytes())))]
+    first = [block('wasm', b64(a.module.with_suffix('.wasm').read_bytes()))]
     for path in a.fonts:
         family, weight = face(path)
         first.append(block('face-' + path.stem, b64(gzipped(path.read_bytes())), family=family,
@@ -207,7 +211,7 @@ def main():
     rest.append(block('credits', b64(a.credits.read_bytes())))
     if a.manual:
         # The pages are mostly text, which shrinks to a fifth.
-        pages = json.dumps(manual(a.manual), ensure_ascii=False, separators=(',', ':'))
+        pages = json.dumps(manual(a.manual, a.cwebp), ensure_ascii=False, separators=(',', ':'))
         rest.append(block('manual-files', b64(gzipped(pages.encode('utf-8')))))
 
     # The panel's size and colours as the program has them, for page.css and the script.

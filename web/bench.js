@@ -3,7 +3,7 @@
 // kind of report is one more line here.
 
 /* global createTrevalonBench -- emscripten's glue, in the script before the page's own */
-import { wasmBinary } from './carried.js';
+import { block, bytes } from './carried.js';
 
 export let api = null;  // null until the WebAssembly has started
 const acted = [];       // what runs after every call that took the bench's events
@@ -12,7 +12,7 @@ const acted = [];       // what runs after every call that took the bench's even
 export const afterAction = then => acted.push(then);
 
 export async function connect() {
-  const module = await createTrevalonBench({ wasmBinary: await wasmBinary() });
+  const module = await createTrevalonBench({ wasmBinary: bytes(block('wasm').textContent) });
   const records = name => () => JSON.parse(module.UTF8ToString(module[`_trv_${name}`]()));
   const keyboard = module.cwrap('trv_keyboard', 'string', ['string', 'string', 'number', 'number']);
   const text = (name, args = []) => module.cwrap(`trv_${name}`, 'string', args.map(() => 'string'));

@@ -23,9 +23,6 @@ export function unpack(node) {
   return new Response(packed.pipeThrough(new DecompressionStream('gzip'))).arrayBuffer();
 }
 
-// The WebAssembly, gzipped in the page: a third of its size.
-export const wasmBinary = async () => new Uint8Array(await unpack(block('wasm')));
-
 // The built-in faces, each added when first needed: the display's at once, the others once the
 // page has been read. A face's block names its family and weight.
 const faces = new Map();
