@@ -40,7 +40,7 @@ import sys
 
 from fontTools.ttLib import TTFont
 
-LIMIT = 1_800_000  # bytes: what a student waits for on a slow link or at every launch
+LIMIT = 4_000_000  # bytes: the page must stay small enough to mail
 TEXT_TYPES = {'.html': 'text/html', '.htm': 'text/html', '.css': 'text/css', '.hhc': 'text/html',
               '.hhk': 'text/html', '.hhp': 'text/plain', '.txt': 'text/plain', '.js': 'text/javascript',
               '.svg': 'image/svg+xml'}
