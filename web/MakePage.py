@@ -56,8 +56,9 @@ def gzipped(data):
 
 def webp(cwebp, path):
     """The picture as lossless WebP. -exact keeps the colour of fully transparent pixels too, so
-    the picture decodes to the very pixels of the PNG."""
-    return subprocess.run([cwebp, '-quiet', '-lossless', '-exact', '-z', '9', str(path), '-o', '-'],
+    the picture decodes to the very pixels of the PNG. Effort 6 of 9: 2 % larger than 9, and a
+    third of its time in the build."""
+    return subprocess.run([cwebp, '-quiet', '-lossless', '-exact', '-z', '6', str(path), '-o', '-'],
                           capture_output=True, check=True).stdout
 
 
