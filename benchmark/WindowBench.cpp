@@ -138,13 +138,13 @@ void FirstVisits(benchmark::State& state, int scalePercent) {
 // The bench's median and the label window's side by side, and how many times the label's the
 // bench's is; the goal is for 100 %.
 void ReportAgainstLabel(benchmark::State& state, const std::vector<double>& bench,
-                        const std::vector<double>& label, const std::string& unit,
-                        int scalePercent) {
+                        const std::vector<double>& label, const std::string& unit, int scalePercent,
+                        const char* goalText, double goal) {
     const double ratio = Median(bench) / Median(label);
     state.counters["bench_" + unit] = Median(bench);
     state.counters["label_" + unit] = Median(label);
     state.counters["x_label"] = ratio;
-    if (scalePercent == 100) state.SetLabel(Goal("under 1.3 x label", ratio < 1.3));
+    if (scalePercent == 100) state.SetLabel(Goal(goalText, ratio <= goal));
 }
 
 // From starting the process to the first complete frame: the bench as the program starts it,
@@ -157,7 +157,7 @@ void StartUp(benchmark::State& state, int scalePercent) {
         label.push_back(RunProbeProcess(probe::kLabelStart, scalePercent).frameMs);
         state.SetIterationTime(bench.back() / 1e3);
     }
-    ReportAgainstLabel(state, bench, label, "ms", scalePercent);
+    ReportAgainstLabel(state, bench, label, "ms", scalePercent, "at most 1.3 x label", 1.3);
 }
 
 // The peak resident memory of a session that visits every pair and clicks a key in each,
@@ -178,7 +178,7 @@ void PeakMemory(benchmark::State& state, int scalePercent) {
         state.SetLabel("not measured: this system does not tell a process's peak memory");
         return;
     }
-    ReportAgainstLabel(state, bench, label, "mib", scalePercent);
+    ReportAgainstLabel(state, bench, label, "mib", scalePercent, "at most 1.25 x label", 1.25);
 }
 
 template <typename Function>

@@ -6,14 +6,14 @@ packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
     libgtest-dev libbenchmark-dev
-    fonts-liberation2 python3-fonttools clang-format
+    fonts-liberation2 python3-fonttools python3-pil clang-format
     fp-utils libchm-bin
     desktop-file-utils appstream dpkg-dev
     xvfb xdotool xdg-utils poppler-utils
     reuse lintian python3-debian
     # Students' machines run a Russian locale: the tests read numbers under it too.
     locales
-    emscripten node-acorn chromium nlohmann-json3-dev
+    emscripten node-acorn chromium nlohmann-json3-dev webp
     # What the Orca screen reader speaks, heard on a virtual display by the speech test.
     orca python3-pyatspi at-spi2-core dbus-x11 openbox
 )

@@ -3,7 +3,7 @@
 
 MakePage.py --out Trevalon.html --template page.html --style page.css
             --scripts page.js panel.js ... --module trevalon_wasm.js --pictures DIR
-            --licence FILE --credits FILE [--manual DIR] --fonts FILE...
+            --licence FILE --credits FILE [--manual DIR] --fonts FILE... --cwebp PROGRAM
 
 The module is emscripten's glue with its .wasm beside it; DIR of --pictures holds x1/ and x2/
 with every panel picture, the icons icon-32.png and icon-64.png and panel.json (the panel's size,
@@ -17,8 +17,12 @@ the page's global one (see join_modules).
 The browser reads the whole file before it is done, and every byte costs time, so what the first
 panel needs comes first, before the script: the WebAssembly, the faces and the started bench's
 pictures at 1x and 2x. Everything else follows the script, each picture in a block of its own that
-the browser only reads as text and the script decodes when it is first shown. The faces and the
-manual are gzipped, which halves them, and the browser unpacks them (DecompressionStream).
+the browser only reads as text and the script decodes when it is first shown. The pictures, the
+manual's too, go in as lossless WebP (cwebp), which every current browser draws: pixel for pixel
+the PNG, at 40 % of its size for the panel's. The faces and the manual are gzipped, which halves
+them, and the browser unpacks them (DecompressionStream). The WebAssembly is not: it would shrink
+to a third, but the page could only start the bench after unpacking it, and each step of that
+waits for the parser reading the rest of the file, which made the panel complete later.
 
 The file is ASCII: one letter beyond it anywhere makes Chromium hold the whole file as 16-bit
 text, and reading it takes a third longer. Russian text is written as character references in
@@ -31,6 +35,7 @@ import json
 import mimetypes
 import pathlib
 import re
+import subprocess
 import sys
 
 from fontTools.ttLib import TTFont
@@ -47,6 +52,14 @@ def b64(data):
 
 def gzipped(data):
     return gzip.compress(data, 9, mtime=0)
+
+
+def webp(cwebp, path):
+    """The picture as lossless WebP. -exact keeps the colour of fully transparent pixels too, so
+    the picture decodes to the very pixels of the PNG. Effort 6 of 9: 2 % larger than 9, and a
+    third of its time in the build."""
+    return subprocess.run([cwebp, '-quiet', '-lossless', '-exact', '-z', '6', str(path), '-o', '-'],
+                          capture_output=True, check=True).stdout
 
 
 def script_text(path):
@@ -137,13 +150,16 @@ def block(block_id, text, kind='application/octet-stream', **attributes):
     return f'<script type="{kind}" id="{block_id}"{extra}>{text}</script>\n'
 
 
-def manual(folder):
+def manual(folder, cwebp):
     files = {}
     for path in sorted(p for p in folder.rglob('*') if p.is_file()):
         name = path.relative_to(folder).as_posix()
         kind = TEXT_TYPES.get(path.suffix.lower())
         if kind:
             files[name] = {'type': kind, 'text': path.read_text(encoding='utf-8')}
+        elif path.suffix.lower() == '.png':
+            # Under its own name, which the pages link to; its type says what it holds.
+            files[name] = {'type': 'image/webp', 'base64': b64(webp(cwebp, path))}
         else:
             guessed = mimetypes.guess_type(path.name)[0] or 'application/octet-stream'
             files[name] = {'type': guessed, 'base64': b64(path.read_bytes())}
@@ -167,6 +183,7 @@ def main():
         args.add_argument('--' + name, type=pathlib.Path, required=True)
     args.add_argument('--manual', type=pathlib.Path)
     args.add_argument('--fonts', type=pathlib.Path, nargs='+', required=True)
+    args.add_argument('--cwebp', required=True)
     a = args.parse_args()
 
     facts = json.loads((a.pictures / 'panel.json').read_text(encoding='utf-8'))
@@ -190,12 +207,12 @@ def main():
     for scale, pictures in sets.items():
         for name, path in pictures.items():
             (first if name in facts['start'] else rest).append(
-                block(f'picture-{scale}-{name}', b64(path.read_bytes())))
+                block(f'picture-{scale}-{name}', b64(webp(a.cwebp, path))))
     rest.append(block('icon-x2', b64((a.pictures / 'icon-64.png').read_bytes())))
     rest.append(block('credits', b64(a.credits.read_bytes())))
     if a.manual:
         # The pages are mostly text, which shrinks to a fifth.
-        pages = json.dumps(manual(a.manual), ensure_ascii=False, separators=(',', ':'))
+        pages = json.dumps(manual(a.manual, a.cwebp), ensure_ascii=False, separators=(',', ':'))
         rest.append(block('manual-files', b64(gzipped(pages.encode('utf-8')))))
 
     # The panel's size and colours as the program has them, for page.css and the script.

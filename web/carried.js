@@ -43,9 +43,9 @@ export function faceOf(node) {
     .find(b => b.dataset.family === family && b.dataset.weight === style.fontWeight);
 }
 
-// Pictures, as data URLs made once, so that an element showing a picture again gets the very
-// same URL and the browser draws it from the image it already has. Undefined for a picture the
-// page does not have, or whose block the browser has not read yet.
+// Pictures, lossless WebP, as data URLs made once, so that an element showing a picture again gets
+// the very same URL and the browser draws it from the image it already has. Undefined for a
+// picture the page does not have, or whose block the browser has not read yet.
 export let pictureSet = 'x1';
 const urls = { x1: new Map(), x2: new Map() };
 export function usePictureSet(set) {
@@ -55,7 +55,7 @@ export function pictureUrl(name, set = pictureSet) {
   let url = urls[set].get(name);
   const node = url === undefined && block(`picture-${set}-${name}`);
   if (whole(node)) {
-    url = 'data:image/png;base64,' + node.textContent;
+    url = 'data:image/webp;base64,' + node.textContent;
     urls[set].set(name, url);
   }
   return url;

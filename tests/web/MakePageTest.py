@@ -1,11 +1,19 @@
 """The page builder's joining of the page's modules: what it joins runs as the modules would,
-and what it cannot join faithfully stops the build with the module named."""
+and what it cannot join faithfully stops the build with the module named. And the page it built:
+small enough, with every panel picture the very pixels the picture tool drew."""
+import base64
+import gzip
+import io
+import json
 import os
 import pathlib
+import re
 import subprocess
 import sys
 import tempfile
 import unittest
+
+from PIL import Image
 
 sys.path.insert(0, os.environ['TREVALON_WEB_SOURCE'])
 import MakePage  # noqa: E402
@@ -61,6 +69,44 @@ class JoinModules(unittest.TestCase):
                 with self.assertRaises(SystemExit) as stop:
                     join(modules)
                 self.assertIn(message, str(stop.exception))
+
+
+class BuiltPage(unittest.TestCase):
+    """The page of this build (TREVALON_PAGE) beside the pictures drawn for it: the panel's
+    (TREVALON_PICTURES) and, where the page has a manual, the manual's (TREVALON_MANUAL_PAGES)."""
+
+    @classmethod
+    def setUpClass(cls):
+        if 'TREVALON_PAGE' not in os.environ:
+            raise unittest.SkipTest('no page built')
+        cls.html = pathlib.Path(os.environ['TREVALON_PAGE']).read_text(encoding='ascii')
+
+    def test_page_is_at_most_1_8_MB(self):
+        self.assertLessEqual(len(self.html), 1_800_000)
+
+    def test_every_picture_is_carried_pixel_for_pixel(self):
+        blocks = dict(re.findall(
+            r'<script type="application/octet-stream" id="([\w-]+)"[^>]*>([^<]*)</script>', self.html))
+        carried = {name: base64.b64decode(text) for name, text in blocks.items()
+                   if name.startswith('picture-')}
+        drawn = {f'picture-{path.parent.name}-{path.stem}': path
+                 for path in pathlib.Path(os.environ['TREVALON_PICTURES']).glob('x[12]/*.png')}
+        if os.environ.get('TREVALON_MANUAL_PAGES'):
+            folder = pathlib.Path(os.environ['TREVALON_MANUAL_PAGES'])
+            files = json.loads(gzip.decompress(base64.b64decode(blocks['manual-files'])))
+            carried |= {name: base64.b64decode(file['base64']) for name, file in files.items()
+                        if name.endswith('.png')}
+            drawn |= {path.relative_to(folder).as_posix(): path for path in folder.rglob('*.png')}
+            self.assertTrue(any(name.endswith('.png') for name in files), 'no manual pictures')
+        self.assertEqual(carried.keys(), drawn.keys())
+        for name, path in drawn.items():
+            with self.subTest(name):
+                image = Image.open(io.BytesIO(carried[name]))
+                self.assertEqual(image.format, 'WEBP')
+                expected = Image.open(path)
+                self.assertEqual(image.size, expected.size)
+                self.assertEqual(image.convert('RGBA').tobytes(),
+                                 expected.convert('RGBA').tobytes())
 
 
 if __name__ == '__main__':

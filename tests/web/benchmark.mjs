@@ -6,6 +6,8 @@
 // - a click to the updated panel: from the press event's time stamp to the panel's elements
 //   changed and laid out again, measured in the page right after its own handler;
 // - the size of the file.
+// With TREVALON_BEFORE naming an earlier build of the page, that page is opened in turn with the
+// two, so a change is measured side by side in one run.
 import { mkdtempSync, statSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -25,6 +27,9 @@ writeFileSync(join(folder, 'line.html'),
               '<p>Перв. код : 000</p>\n<script>performance.mark("trevalon-ready")</script>\n');
 const LINE_URL = pathToFileURL(join(folder, 'line.html')).href;
 
+const BEFORE = process.env.TREVALON_BEFORE;
+const BEFORE_URL = BEFORE && pathToFileURL(BEFORE).href;
+const URLS = { line: LINE_URL, bench: PAGE_URL, before: BEFORE_URL };
 const browser = await launch();
 
 // One opening as a student's double click makes it: a new tab in a browser that is already
@@ -45,14 +50,14 @@ async function opening(url, scale) {
   return time;
 }
 
-const openings = { 1: { line: [], bench: [] }, 2: { line: [], bench: [] } };
+const pages = BEFORE ? ['line', 'bench', 'before'] : ['line', 'bench'];
+const openings = { 1: {}, 2: {} };
+for (const scale of [1, 2]) for (const which of pages) openings[scale][which] = [];
 for (let i = 0; i < OPENINGS; ++i) {
   for (const scale of [1, 2]) {
-    // In turn, each first every other round, so that neither always follows the other.
-    const order = i % 2 ? ['line', 'bench'] : ['bench', 'line'];
-    for (const which of order) {
-      openings[scale][which].push(await opening(which === 'line' ? LINE_URL : PAGE_URL, scale));
-    }
+    // In turn, each first in its round, so that none always follows another.
+    const order = pages.map((_, j) => pages[(i + j) % pages.length]);
+    for (const which of order) openings[scale][which].push(await opening(URLS[which], scale));
   }
 }
 
@@ -94,16 +99,21 @@ const size = statSync(PAGE).size;
 console.log(`| Measure | Median | Range | Goal |`);
 console.log(`|---|---|---|---|`);
 for (const scale of [1, 2]) {
-  const { line, bench } = openings[scale];
-  // The ratio of each opening of the bench to the line page's opening next to it.
-  const ratios = bench.map((time, i) => time / line[i]);
-  console.log(`| Opening at ${scale}x from file:// to the first complete panel (${OPENINGS} openings) | ${median(bench).toFixed(0)} ms | ${range(bench, 0)} ms | |`);
-  console.log(`| the page with one line of text, at ${scale}x | ${median(line).toFixed(0)} ms | ${range(line, 0)} ms | |`);
-  console.log(`| ratio, medians (each opening to the one beside it) | ${(median(bench) / median(line)).toFixed(2)} (${median(ratios).toFixed(2)}) | ${range(ratios)} | under 2 |`);
+  const { line } = openings[scale];
+  console.log(`| The page with one line of text, at ${scale}x (${OPENINGS} openings) | ${median(line).toFixed(0)} ms | ${range(line, 0)} ms | |`);
+  for (const which of pages.slice(1)) {
+    const times = openings[scale][which];
+    // The ratio of each opening of the bench to the line page's opening in the same round.
+    const ratios = times.map((time, i) => time / line[i]);
+    const what = which === 'bench' ? 'the bench' : 'the bench before';
+    console.log(`| Opening ${what} at ${scale}x from file:// to the first complete panel | ${median(times).toFixed(0)} ms | ${range(times, 0)} ms | |`);
+    console.log(`| ratio, medians (each opening to the line page's in its round) | ${(median(times) / median(line)).toFixed(2)} (${median(ratios).toFixed(2)}) | ${range(ratios)} | under 2 |`);
+  }
 }
 for (const [what, times] of [['key', keys], ['switch', switches]]) {
   console.log(`| A click on a ${what} to the updated panel, from the event (${CLICKS} clicks) | ${median(times.stamp).toFixed(2)} ms | ${range(times.stamp)} ms | under 2 ms |`);
   console.log(`| The page's own work for a click on a ${what} | ${median(times.work).toFixed(2)} ms | ${range(times.work)} ms | |`);
 }
-console.log(`| Size of Trevalon.html | ${(size / 1e6).toFixed(2)} MB (${size} bytes) | | under 4 MB |`);
+console.log(`| Size of Trevalon.html | ${(size / 1e6).toFixed(2)} MB (${size} bytes) | | at most 1.8 MB |`);
+if (BEFORE) console.log(`| Size of the page before | ${(statSync(BEFORE).size / 1e6).toFixed(2)} MB | | |`);
 console.log(`\nLoad average while it ran: ${loadavg().map(l => l.toFixed(1)).join(', ')}`);
