@@ -423,7 +423,7 @@ test('an action taken just before the browser closes is offered back', async () 
   }
 });
 
-test('a long valid file opens; a forged observation and observed cell are named and flagged', async t => {
+test('a long valid file opens; a forged observation and observed cell are named and flagged', async () => {
   const { context, page, errors } = await open(browser, { acceptDownloads: true });
   try {
     // A journal of 1.5 MB: a key pressed twice brings the bench back where it was, so the
@@ -469,17 +469,12 @@ test('a long valid file opens; a forged observation and observed cell are named 
     assert.match(said, /Записи журнала 3:/);
     assert.ok(said.includes(observed), said);
     assert.deepEqual(errors, []);
-    // The session fills the journal's value over the forged one (TLabSession::Fill drops a cell
-    // the journal gives from the unobserved ones), so the cell shows no flag.
-    await t.test('the forged cell is shown as the file has it, flagged', {
-      todo: 'the lab session replaces a forged observed cell the journal gives',
-    }, async () => {
-      const mark = await page.evaluate(id => {
-        const node = document.getElementById('mark-' + id);
-        return { value: node.previousElementSibling.textContent, wrong: node.classList.contains('wrong') };
-      }, observed);
-      assert.deepEqual(mark, { value: forged.report.cells[observed], wrong: true });
-    });
+    // The forged cell is shown as the file has it, flagged, so saving again keeps the evidence.
+    const mark = await page.evaluate(id => {
+      const node = document.getElementById('mark-' + id);
+      return { value: node.previousElementSibling.textContent, wrong: node.classList.contains('wrong') };
+    }, observed);
+    assert.deepEqual(mark, { value: forged.report.cells[observed], wrong: true });
   } finally {
     await context.close();
   }
