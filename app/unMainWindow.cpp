@@ -6,12 +6,12 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QPushButton>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -86,8 +86,8 @@ void TMainWindow::BuildMenu() {
     file->addAction(QStringLiteral("Открыть &отложенный…"), this, &TMainWindow::OpenPutAside);
     file->addAction(QStringLiteral("&Сохранить"), QKeySequence::Save, this, &TMainWindow::Save);
     // Not every desktop names a key for "save as"; the manual promises this one.
-    file->addAction(QStringLiteral("Сохранить &как…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
-                    this, &TMainWindow::SaveAs);
+    file->addAction(QStringLiteral("Сохранить &как…"),
+                    QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), this, &TMainWindow::SaveAs);
     file->addAction(QStringLiteral("&Печать…"), QKeySequence::Print, this, &TMainWindow::Print);
     file->addSeparator();
     file->addAction(QStringLiteral("В&ыход"), QKeySequence::Quit, this, &QWidget::close);
@@ -171,8 +171,8 @@ void TMainWindow::Autosave() {
             AutosaveFailed(lines_.errorString());
             return;
         }
-    } else if (!lines_.isOpen() ||
-               lines_.write(keep.text.data(), qint64(keep.text.size())) != qint64(keep.text.size())) {
+    } else if (!lines_.isOpen() || lines_.write(keep.text.data(), qint64(keep.text.size())) !=
+                                       qint64(keep.text.size())) {
         AutosaveFailed(lines_.errorString());
         return;
     }
@@ -274,8 +274,7 @@ void TMainWindow::TakeUnfinished(TUnfinishedAnswer answer) {
         Autosave();
         return;
     }
-    if (answer == TUnfinishedAnswer::Resume &&
-        Session().Resume(snapshot, lines).empty()) {
+    if (answer == TUnfinishedAnswer::Resume && Session().Resume(snapshot, lines).empty()) {
         // The earlier run's autosave becomes this run's, so nothing is kept twice.
         slot_ = unfinished_;
         slotLock_ = std::move(unfinishedLock_);
@@ -314,9 +313,9 @@ void TMainWindow::TakeUnfinished(TUnfinishedAnswer answer) {
 
 bool TMainWindow::MayReplaceReport() {
     if (!Session().Unsaved()) return true;
-    const QString question =
-        QStringLiteral("В отчёте есть несохранённая работа. Сохранить её перед тем, как его "
-                       "заменить?");
+    const QString question = QStringLiteral(
+        "В отчёте есть несохранённая работа. Сохранить её перед тем, как его "
+        "заменить?");
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
     if (ask_) {
         answer = ask_(question);
@@ -376,8 +375,8 @@ void TMainWindow::Open() {
 
 void TMainWindow::OpenPutAside() {
     if (!MayReplaceReport()) return;
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Открыть отложенный отчёт"),
-                                                      PutAsideFolder(), FileFilter());
+    const QString path = QFileDialog::getOpenFileName(
+        this, QStringLiteral("Открыть отложенный отчёт"), PutAsideFolder(), FileFilter());
     if (!path.isEmpty()) OpenNamed(path);
 }
 
@@ -408,10 +407,10 @@ bool TMainWindow::Save() {
 bool TMainWindow::SaveAs() {
     QString suggested = path_;
     if (suggested.isEmpty())
-        suggested =
-            QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                .filePath((Report().student.empty() ? QStringLiteral("Отчёт") : Q(Report().student)) +
-                          Q(kReportExtension));
+        suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                        .filePath((Report().student.empty() ? QStringLiteral("Отчёт")
+                                                            : Q(Report().student)) +
+                                  Q(kReportExtension));
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить отчёт"), suggested,
                                                 FileFilter());
     if (path.isEmpty()) return false;
@@ -434,8 +433,7 @@ void TMainWindow::Print() {
     printer.setPageSize(QPageSize(QPageSize::A4));
     QPrintDialog dialog(&printer, this);
     dialog.setWindowTitle(QStringLiteral("Печать отчёта"));
-    if (dialog.exec() == QDialog::Accepted)
-        PrintReport(Report(), Session().Unobserved(), printer);
+    if (dialog.exec() == QDialog::Accepted) PrintReport(Report(), Session().Unobserved(), printer);
 }
 
 void TMainWindow::ExportJournal() {

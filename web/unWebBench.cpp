@@ -21,9 +21,9 @@
 #include "unGroupCheck.h"
 #include "unJournal.h"
 #include "unJournalCsv.h"
-#include "unLabSession.h"
 #include "unKernel.h"
 #include "unKeyboard.h"
+#include "unLabSession.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
 #include "unReport.h"
@@ -37,8 +37,8 @@ using Json = nlohmann::json;
 std::unique_ptr<TPanelModel> gPanel;
 // The lab session on the page's bench: every action goes through it.
 std::unique_ptr<TLabSession> gSession;
-std::string gOut;                  // the text last handed to the page, kept until the next call
-std::vector<TReportText> gGroup;   // the files a teacher opened at once
+std::string gOut;                 // the text last handed to the page, kept until the next call
+std::vector<TReportText> gGroup;  // the files a teacher opened at once
 
 // A text the page copied into the module's memory (trv_alloc), taken as it is: a file's bytes
 // are read here as they came, so a file that is not UTF-8 is refused, not mended.
@@ -171,9 +171,9 @@ Json ReportRecord() {
             Json items = Json::array();
             for (const TItemForm& item : section.items) {
                 if (item.columns.empty()) {
-                    items.push_back({{"caption", item.caption},
-                                     {"field", CellRecord(report, FieldId(form.number, item.id),
-                                                          item.kind)}});
+                    items.push_back(
+                        {{"caption", item.caption},
+                         {"field", CellRecord(report, FieldId(form.number, item.id), item.kind)}});
                     continue;
                 }
                 Json columns = Json::array();
@@ -352,7 +352,8 @@ EMSCRIPTEN_KEEPALIVE void trv_free(char* data) { std::free(data); }
 // Why a file of this many bytes is no report, asked before it is read or copied; empty when its
 // size is no reason.
 EMSCRIPTEN_KEEPALIVE const char* trv_file_size_error(double bytes) {
-    gOut = bytes > double(kMaxReportFileBytes) ? ReportSizeError(std::size_t(bytes)) : std::string();
+    gOut =
+        bytes > double(kMaxReportFileBytes) ? ReportSizeError(std::size_t(bytes)) : std::string();
     return gOut.c_str();
 }
 
@@ -408,9 +409,8 @@ EMSCRIPTEN_KEEPALIVE const char* trv_autosave_peek(const char* data, int snapsho
                                                    int linesSize) {
     TReportFile file;
     TFileAudit audit;
-    const std::string error =
-        ReadAndAuditAutosave(Bytes(data, snapshotSize), Bytes(data + snapshotSize, linesSize),
-                             file, audit);
+    const std::string error = ReadAndAuditAutosave(
+        Bytes(data, snapshotSize), Bytes(data + snapshotSize, linesSize), file, audit);
     const bool owned = error.empty() && HoldsWork(file);
     return Hand({{"error", error},
                  {"owned", owned},

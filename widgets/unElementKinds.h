@@ -17,7 +17,8 @@ class TPushKey {
 public:
     static void DoMouseDown(TLabSession& session, TFlickerFreePaintBox& sender,
                             Qt::MouseButton button);
-    static void DoMouseUp(TLabSession& session, TFlickerFreePaintBox& sender, Qt::MouseButton button);
+    static void DoMouseUp(TLabSession& session, TFlickerFreePaintBox& sender,
+                          Qt::MouseButton button);
 };
 
 class TSwitch {

@@ -25,8 +25,8 @@ struct TReportResult {
     int checks = 0;                            // presses of «Проверить»
     std::vector<std::string> wrongCells;       // typed cells marked wrong, their ids
     std::vector<std::string> unobservedCells;  // their ids
-    std::vector<int> unreproduced;   // journal entries (from 1) whose observation is not the bench's
-    bool tasksOfVariant = true;      // false: the file's tasks were edited
+    std::vector<int> unreproduced;  // journal entries (from 1) whose observation is not the bench's
+    bool tasksOfVariant = true;     // false: the file's tasks were edited
     std::vector<std::string> sameJournalAs;  // files of the same group
 };
 

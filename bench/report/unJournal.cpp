@@ -131,7 +131,8 @@ bool TJournal::Record(const TAction& action) {
     // Never before the last action: a report carried from a machine whose clock ran ahead would
     // otherwise gain a journal it refuses to read back.
     entry.action.time = clock_ ? clock_() : SystemTime();
-    if (!entries_.empty()) entry.action.time = std::max(entry.action.time, entries_.back().action.time);
+    if (!entries_.empty())
+        entry.action.time = std::max(entry.action.time, entries_.back().action.time);
     entry.observation = Play(entry.action);
     entries_.push_back(std::move(entry));
     return true;

@@ -24,11 +24,12 @@ class TObserver;
 enum class TActionKind { PressKey, ReleaseKey, TurnSwitch, ReleaseStrayKeys, Check };
 
 // The words for these in the report's file and the page's records.
-inline constexpr TNamed<TActionKind> kActionNames[] = {{TActionKind::PressKey, "press"},
-                                                       {TActionKind::ReleaseKey, "release"},
-                                                       {TActionKind::TurnSwitch, "turn"},
-                                                       {TActionKind::ReleaseStrayKeys, "release-stray"},
-                                                       {TActionKind::Check, "check"}};
+inline constexpr TNamed<TActionKind> kActionNames[] = {
+    {TActionKind::PressKey, "press"},
+    {TActionKind::ReleaseKey, "release"},
+    {TActionKind::TurnSwitch, "turn"},
+    {TActionKind::ReleaseStrayKeys, "release-stray"},
+    {TActionKind::Check, "check"}};
 inline constexpr TNamed<TMouseButton> kButtonNames[] = {
     {TMouseButton::Left, "left"}, {TMouseButton::Right, "right"}, {TMouseButton::Other, "other"}};
 inline constexpr TNamed<TInputSource> kSourceNames[] = {{TInputSource::Mouse, "mouse"},

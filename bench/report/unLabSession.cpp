@@ -219,8 +219,9 @@ const std::set<std::string>& TLabSession::Unobserved() {
 }
 
 int TLabSession::Checks() const {
-    return int(std::count_if(journal_.Entries().begin(), journal_.Entries().end(),
-                             [](const TJournalEntry& e) { return e.action.kind == TActionKind::Check; }));
+    return int(
+        std::count_if(journal_.Entries().begin(), journal_.Entries().end(),
+                      [](const TJournalEntry& e) { return e.action.kind == TActionKind::Check; }));
 }
 
 std::vector<std::string> TLabSession::StillToDo() {

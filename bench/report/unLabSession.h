@@ -18,9 +18,7 @@ struct TFileAudit {
     bool tasksOfVariant = true;     // the tasks are those of the report's variant
     std::vector<int> unreproduced;  // journal entries (from 1) whose observation is not the bench's
     std::vector<std::string> unobservedCells;  // observed cells the journal does not give
-    bool Clean() const {
-        return tasksOfVariant && unreproduced.empty() && unobservedCells.empty();
-    }
+    bool Clean() const { return tasksOfVariant && unreproduced.empty() && unobservedCells.empty(); }
 };
 
 // Reads a report's text as a lab session takes it up: the tasks those of its variant (the file's
@@ -110,7 +108,7 @@ private:
     TReport report_;
     TFileAudit audit_;
     std::set<std::string> unobserved_;
-    std::size_t keptEntries_ = 0;           // journal entries the autosave has
+    std::size_t keptEntries_ = 0;            // journal entries the autosave has
     std::vector<std::string> pendingLines_;  // typed cells the autosave has not
     bool wholeDue_ = true;                   // the autosave needs the whole file
     bool filled_ = false;

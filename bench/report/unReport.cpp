@@ -555,8 +555,7 @@ bool IsRightValue(const TReport& report, const std::string& id, const std::strin
         const auto word = cell("code");
         return word && SameWhole(value, CountOnes(*word));
     }
-    if (name->item == "hand")
-        return SameText(value, Word(CodeWordOf(code, t.words1[index]), n));
+    if (name->item == "hand") return SameText(value, Word(CodeWordOf(code, t.words1[index]), n));
     if (name->item == "singles") {
         // The word a student corrects by hand from the received one; the bench need not have
         // shown it.

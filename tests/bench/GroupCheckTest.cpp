@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "unElements.h"
-#include "unLabSession.h"
 #include "BenchFixture.h"
+#include "unElements.h"
 #include "unGroupCheck.h"
 #include "unKernel.h"
+#include "unLabSession.h"
 #include "unPanelModel.h"
 #include "unReport.h"
 #include "unReportFile.h"
@@ -25,7 +25,8 @@ TReportFile StudentFile(const std::string& name, const std::string& group, int v
     TReportFile file{NewReport(variant), {}};
     file.report.student = name;
     file.report.group = group;
-    for (int i = 1; i < file.report.tasks.code; ++i) lab.TurnSwitch("S41", TMouseButton::Left, TInputSource::Mouse);
+    for (int i = 1; i < file.report.tasks.code; ++i)
+        lab.TurnSwitch("S41", TMouseButton::Left, TInputSource::Mouse);
     for (const char* key : {"K211", "K212", "K211"}) ClickKey(lab, key);
     FillFromJournal(file.report, journal.Observations());
     MarkTypedCells(file.report);

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "unElements.h"
 #include "BenchFixture.h"
+#include "unElements.h"
 #include "unJournal.h"
-#include "unLabSession.h"
 #include "unKernel.h"
+#include "unLabSession.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
 
@@ -85,8 +85,8 @@ TEST(Journal, KeepsEveryActionWithItsTimeAndOnlyChangedStates) {
     s.Turn(1, 1);
     s.lab.PressKey("K211", TInputSource::Keyboard);
     s.lab.ReleaseKey("K211", TInputSource::Keyboard);
-    s.lab.ReleaseStrayKeys();                // nothing left down: not an action
-    s.Switch("S42", TMouseButton::Right);    // stays at 1, yet lays the pair out anew
+    s.lab.ReleaseStrayKeys();              // nothing left down: not an action
+    s.Switch("S42", TMouseButton::Right);  // stays at 1, yet lays the pair out anew
 
     const std::vector<TJournalEntry>& e = s.journal.Entries();
     ASSERT_EQ(e.size(), 3u);

@@ -88,7 +88,8 @@ TEST_P(SessionBegun, RecordsEveryLaterAction) {
     const std::string entered = Observe(b.panel).entered;
     bool shown = false;
     for (const auto& [id, value] : b.lab.Report().cells)
-        shown = shown || (id.ends_with(".entered") && id.starts_with("1.words.") && value == entered);
+        shown =
+            shown || (id.ends_with(".entered") && id.starts_with("1.words.") && value == entered);
     EXPECT_TRUE(shown) << entered;
     EXPECT_TRUE(b.lab.Unsaved());
 
@@ -149,10 +150,15 @@ TEST(Session, ForgeriesAreNamedOnOpeningAndInTheTeachersCheck) {
     const std::string forgedEntered = (entered[0] == '0' ? "1" : "0") + entered.substr(1);
     const std::vector<TForgery> forgeries = {
         {"honest", honest, true, {}, {}},
-        {"observed cell", Edited(honest, "\"" + code + "\"", "\"" + forgedCode + "\""), true, {},
+        {"observed cell",
+         Edited(honest, "\"" + code + "\"", "\"" + forgedCode + "\""),
+         true,
+         {},
          {CellId(1, "words", 1, "code")}},
         {"observation in the journal",
-         Edited(honest, "\"entered\":\"" + entered, "\"entered\":\"" + forgedEntered), true, {1},
+         Edited(honest, "\"entered\":\"" + entered, "\"entered\":\"" + forgedEntered),
+         true,
+         {1},
          {}},
         {"tasks", Edited(honest, "\"words1\": [", "\"words1\": [\"111\", "), false, {}, {}},
     };
@@ -205,11 +211,11 @@ struct TTypedValue {
 // value of any length or shape throws.
 TEST(Session, TypedNumbersReadTheSameInEveryLocale) {
     const std::vector<TTypedValue> values = {
-        {"k", "3", true},       {"k", "3,0", true},    {"k", "3.00", true},  {"k", "6/2", true},
-        {"k", "4", false},      {"q", "0,75", true},   {"q", "0.75", true},  {"q", "3/4", true},
-        {"q", "0,7", false},    {"u", "1/3", true},    {"u", "0,333", true}, {"u", "0.34", false},
-        {"q", "", false},       {"q", "abc", false},   {"q", "1/0", false},  {"q", "--1", false},
-        {"n", "4,", true},      {"N0", "16", true},    {"d", "2", true},     {"q", "3//4", false},
+        {"k", "3", true},    {"k", "3,0", true},  {"k", "3.00", true},  {"k", "6/2", true},
+        {"k", "4", false},   {"q", "0,75", true}, {"q", "0.75", true},  {"q", "3/4", true},
+        {"q", "0,7", false}, {"u", "1/3", true},  {"u", "0,333", true}, {"u", "0.34", false},
+        {"q", "", false},    {"q", "abc", false}, {"q", "1/0", false},  {"q", "--1", false},
+        {"n", "4,", true},   {"N0", "16", true},  {"d", "2", true},     {"q", "3//4", false},
     };
     std::string huge(100'000, '9');
     for (const char* locale : {"C", "ru_RU.UTF-8"}) {

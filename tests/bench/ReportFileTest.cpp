@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchFixture.h"
 #include "unElements.h"
 #include "unJournal.h"
 #include "unLabSession.h"
-#include "BenchFixture.h"
 #include "unPanelModel.h"
 #include "unReport.h"
 #include "unReportFile.h"

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "BenchFixture.h"
 #include "BenchOracle.h"
 #include "unElements.h"
 #include "unJournal.h"
-#include "unLabSession.h"
-#include "BenchFixture.h"
 #include "unKernel.h"
+#include "unLabSession.h"
 #include "unPanelModel.h"
 #include "unReport.h"
 
@@ -410,7 +410,7 @@ TEST_P(ReportOfVariant, GivenAndObservedCellsTakeNoTyping) {
 
     ASSERT_TRUE(TypeCell(report, FieldId(1, "conclusion"), "Меняются проверочные символы"));
     MarkTypedCells(report);
-        student.lab.Check();
+    student.lab.Check();
     EXPECT_FALSE(report.marks.contains(FieldId(1, "conclusion")));
 }
 

@@ -9,8 +9,8 @@
 #include "Monkey.h"
 #include "unElements.h"
 #include "unJournal.h"
-#include "unLabSession.h"
 #include "unKernel.h"
+#include "unLabSession.h"
 #include "unLayout.h"
 #include "unPanelModel.h"
 

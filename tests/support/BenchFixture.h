@@ -32,6 +32,7 @@ inline void ClickKey(TLabSession& lab, std::string_view key,
     lab.ReleaseKey(key, source);
 }
 inline void TurnTo(TLabSession& lab, const TPanelModel& panel, int codeType, int mode) {
-    while (panel.Tag("S41") != codeType) lab.TurnSwitch("S41", TMouseButton::Left, TInputSource::Mouse);
+    while (panel.Tag("S41") != codeType)
+        lab.TurnSwitch("S41", TMouseButton::Left, TInputSource::Mouse);
     while (panel.Tag("S42") != mode) lab.TurnSwitch("S42", TMouseButton::Left, TInputSource::Mouse);
 }
