@@ -44,36 +44,33 @@ QString ReportHtml(const TReport& report, const std::set<std::string>& unobserve
     titleRow(QStringLiteral("Проверил"), Q(report.checkedBy));
     titleRow(QStringLiteral("Оценка"), Q(report.grade));
     html += "</table>";
-    for (const TExperimentForm& form : ReportForms()) {
+    TFormWalk walk;
+    walk.experiment = [&html](const TExperimentForm& form) {
         html += QStringLiteral("<h3>Опыт %1. %2</h3>").arg(form.number).arg(Q(form.goal));
-        for (const TSectionForm& section : form.sections) {
-            html += "<h4>" + Q(section.heading) + "</h4>";
-            for (const TItemForm& item : section.items) {
-                if (item.columns.empty()) {
-                    html += "<p>" + Q(item.caption) + ": " +
-                            Value(report, unobserved, FieldId(form.number, item.id)) + "</p>";
-                    continue;
-                }
-                const int rows = RowCount(report.tasks, item);
-                if (rows == 0) continue;
-                html += "<p>" + Q(item.caption) +
-                        "</p><table border='1' cellspacing='0' cellpadding='2'><tr>";
-                for (const TColumnForm& column : item.columns)
-                    html += "<th>" + Q(column.caption) + "</th>";
-                html += "</tr>";
-                for (int r = 1; r <= rows; ++r) {
-                    html += "<tr>";
-                    for (const TColumnForm& column : item.columns)
-                        html +=
-                            "<td>" +
-                            Value(report, unobserved, CellId(form.number, item.id, r, column.id)) +
-                            "</td>";
-                    html += "</tr>";
-                }
-                html += "</table>";
-            }
+    };
+    walk.section = [&html](const TExperimentForm&, const TSectionForm& section) {
+        html += "<h4>" + Q(section.heading) + "</h4>";
+    };
+    walk.field = [&](const TExperimentForm& form, const TItemForm& item) {
+        html += "<p>" + Q(item.caption) + ": " +
+                Value(report, unobserved, FieldId(form.number, item.id)) + "</p>";
+    };
+    walk.table = [&](const TExperimentForm& form, const TItemForm& item, int rows) {
+        html +=
+            "<p>" + Q(item.caption) + "</p><table border='1' cellspacing='0' cellpadding='2'><tr>";
+        for (const TColumnForm& column : item.columns) html += "<th>" + Q(column.caption) + "</th>";
+        html += "</tr>";
+        for (int r = 1; r <= rows; ++r) {
+            html += "<tr>";
+            for (const TColumnForm& column : item.columns)
+                html += "<td>" +
+                        Value(report, unobserved, CellId(form.number, item.id, r, column.id)) +
+                        "</td>";
+            html += "</tr>";
         }
-    }
+        html += "</table>";
+    };
+    WalkForms(report.tasks, walk);
     return html + "</body></html>";
 }
 

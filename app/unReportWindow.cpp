@@ -141,65 +141,62 @@ void TReportWindow::BuildForms(const TReportTasks& tasks) {
     for (QWidget* child : forms_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) delete child;
     formsLayout_ = new QVBoxLayout(forms_);
     cells_.clear();
-    for (const TExperimentForm& form : ReportForms()) {
+    QVBoxLayout* boxLayout = nullptr;
+    TFormWalk walk;
+    walk.experiment = [&](const TExperimentForm& form) {
         auto* box = new QGroupBox(QStringLiteral("Опыт %1. %2").arg(form.number).arg(Q(form.goal)));
-        auto* boxLayout = new QVBoxLayout(box);
-        for (const TSectionForm& section : form.sections) {
-            auto* heading = new QLabel("<b>" + Q(section.heading).toHtmlEscaped() + "</b>");
-            boxLayout->addWidget(heading);
-            for (const TItemForm& item : section.items) {
-                if (item.columns.empty()) {
-                    const std::string id = FieldId(form.number, item.id);
-                    auto* row = new QFormLayout;
-                    auto* edit = new QLineEdit;
-                    edit->setAccessibleName(Q(item.caption));
-                    edit->setReadOnly(item.kind == TCellKind::Given ||
-                                      item.kind == TCellKind::Observed);
-                    row->addRow(Q(item.caption) + ":", edit);
-                    boxLayout->addLayout(row);
-                    connect(edit, &QLineEdit::editingFinished, this, [this, edit, id] {
-                        if (!updating_ && !edit->isReadOnly())
-                            emit CellTyped(id, edit->text().toStdString());
-                    });
-                    cells_[id] = {item.kind, edit, nullptr, 0, 0};
-                    continue;
-                }
-                const int rows = RowCount(tasks, item);
-                if (rows == 0) continue;
-                auto* caption = new QLabel(Q(item.caption));
-                auto* table = new QTableWidget(rows, int(item.columns.size()));
-                caption->setBuddy(table);
-                table->setAccessibleName(Q(item.caption));
-                table->setTabKeyNavigation(false);
-                QStringList heads;
-                for (const TColumnForm& column : item.columns) heads << Q(column.caption);
-                table->setHorizontalHeaderLabels(heads);
-                table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-                for (int r = 0; r < rows; ++r)
-                    for (int c = 0; c < int(item.columns.size()); ++c) {
-                        const TColumnForm& column = item.columns[std::size_t(c)];
-                        const std::string id = CellId(form.number, item.id, r + 1, column.id);
-                        auto* cell = new QTableWidgetItem;
-                        cell->setData(Qt::UserRole, Q(id));
-                        if (column.kind == TCellKind::Given || column.kind == TCellKind::Observed)
-                            cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-                        table->setItem(r, c, cell);
-                        cells_[id] = {column.kind, nullptr, table, r, c};
-                    }
-                table->setMinimumHeight(
-                    std::min(360, table->horizontalHeader()->height() + 8 +
-                                      rows * table->verticalHeader()->defaultSectionSize()));
-                connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
-                    if (updating_ || !(cell->flags() & Qt::ItemIsEditable)) return;
-                    emit CellTyped(cell->data(Qt::UserRole).toString().toStdString(),
-                                   cell->text().toStdString());
-                });
-                boxLayout->addWidget(caption);
-                boxLayout->addWidget(table);
-            }
-        }
+        boxLayout = new QVBoxLayout(box);
         formsLayout_->addWidget(box);
-    }
+    };
+    walk.section = [&](const TExperimentForm&, const TSectionForm& section) {
+        boxLayout->addWidget(new QLabel("<b>" + Q(section.heading).toHtmlEscaped() + "</b>"));
+    };
+    walk.field = [&](const TExperimentForm& form, const TItemForm& item) {
+        const std::string id = FieldId(form.number, item.id);
+        auto* row = new QFormLayout;
+        auto* edit = new QLineEdit;
+        edit->setAccessibleName(Q(item.caption));
+        edit->setReadOnly(item.kind == TCellKind::Given || item.kind == TCellKind::Observed);
+        row->addRow(Q(item.caption) + ":", edit);
+        boxLayout->addLayout(row);
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit, id] {
+            if (!updating_ && !edit->isReadOnly()) emit CellTyped(id, edit->text().toStdString());
+        });
+        cells_[id] = {item.kind, edit, nullptr, 0, 0};
+    };
+    walk.table = [&](const TExperimentForm& form, const TItemForm& item, int rows) {
+        auto* caption = new QLabel(Q(item.caption));
+        auto* table = new QTableWidget(rows, int(item.columns.size()));
+        caption->setBuddy(table);
+        table->setAccessibleName(Q(item.caption));
+        table->setTabKeyNavigation(false);
+        QStringList heads;
+        for (const TColumnForm& column : item.columns) heads << Q(column.caption);
+        table->setHorizontalHeaderLabels(heads);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < int(item.columns.size()); ++c) {
+                const TColumnForm& column = item.columns[std::size_t(c)];
+                const std::string id = CellId(form.number, item.id, r + 1, column.id);
+                auto* cell = new QTableWidgetItem;
+                cell->setData(Qt::UserRole, Q(id));
+                if (column.kind == TCellKind::Given || column.kind == TCellKind::Observed)
+                    cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+                table->setItem(r, c, cell);
+                cells_[id] = {column.kind, nullptr, table, r, c};
+            }
+        table->setMinimumHeight(
+            std::min(360, table->horizontalHeader()->height() + 8 +
+                              rows * table->verticalHeader()->defaultSectionSize()));
+        connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
+            if (updating_ || !(cell->flags() & Qt::ItemIsEditable)) return;
+            emit CellTyped(cell->data(Qt::UserRole).toString().toStdString(),
+                           cell->text().toStdString());
+        });
+        boxLayout->addWidget(caption);
+        boxLayout->addWidget(table);
+    };
+    WalkForms(tasks, walk);
     formsLayout_->addStretch();
     HeardFromTheFirstFocus(forms_);
 }

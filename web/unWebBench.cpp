@@ -164,36 +164,35 @@ Json CellRecord(const TReport& report, const std::string& id, TCellKind kind) {
 // The report as its paper forms lay it out, every cell filled in as the report holds it.
 Json ReportRecord() {
     const TReport& report = gSession->Report();
-    Json experiments = Json::array();
-    for (const TExperimentForm& form : ReportForms()) {
-        Json sections = Json::array();
-        for (const TSectionForm& section : form.sections) {
-            Json items = Json::array();
-            for (const TItemForm& item : section.items) {
-                if (item.columns.empty()) {
-                    items.push_back(
-                        {{"caption", item.caption},
+    Json experiments = Json::array(), sections, items;
+    TFormWalk walk;
+    walk.experiment = [&](const TExperimentForm&) { sections = Json::array(); };
+    walk.section = [&](const TExperimentForm&, const TSectionForm&) { items = Json::array(); };
+    walk.field = [&](const TExperimentForm& form, const TItemForm& item) {
+        items.push_back({{"caption", item.caption},
                          {"field", CellRecord(report, FieldId(form.number, item.id), item.kind)}});
-                    continue;
-                }
-                Json columns = Json::array();
-                for (const TColumnForm& column : item.columns) columns.push_back(column.caption);
-                Json rows = Json::array();
-                const int count = RowCount(report.tasks, item);
-                for (int row = 1; row <= count; ++row) {
-                    Json cells = Json::array();
-                    for (const TColumnForm& column : item.columns)
-                        cells.push_back(CellRecord(
-                            report, CellId(form.number, item.id, row, column.id), column.kind));
-                    rows.push_back(std::move(cells));
-                }
-                items.push_back({{"caption", item.caption}, {"columns", columns}, {"rows", rows}});
-            }
-            sections.push_back({{"heading", section.heading}, {"items", items}});
+    };
+    walk.table = [&](const TExperimentForm& form, const TItemForm& item, int count) {
+        Json columns = Json::array();
+        for (const TColumnForm& column : item.columns) columns.push_back(column.caption);
+        Json rows = Json::array();
+        for (int row = 1; row <= count; ++row) {
+            Json cells = Json::array();
+            for (const TColumnForm& column : item.columns)
+                cells.push_back(
+                    CellRecord(report, CellId(form.number, item.id, row, column.id), column.kind));
+            rows.push_back(std::move(cells));
         }
+        items.push_back({{"caption", item.caption}, {"columns", columns}, {"rows", rows}});
+    };
+    walk.sectionDone = [&](const TExperimentForm&, const TSectionForm& section) {
+        sections.push_back({{"heading", section.heading}, {"items", std::move(items)}});
+    };
+    walk.experimentDone = [&](const TExperimentForm& form) {
         experiments.push_back(
-            {{"number", form.number}, {"goal", form.goal}, {"sections", sections}});
-    }
+            {{"number", form.number}, {"goal", form.goal}, {"sections", std::move(sections)}});
+    };
+    WalkForms(report.tasks, walk);
     Json tasks = Json::array();
     for (const TTask& task : ReportTasks(report))
         tasks.push_back(

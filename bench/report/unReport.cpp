@@ -378,21 +378,40 @@ std::vector<std::pair<uint8_t, uint8_t>> NeededPairs(const TReportTasks& tasks) 
     return pairs;
 }
 
-std::vector<TReportCell> ReportCells(const TReportTasks& tasks) {
-    std::vector<TReportCell> cells;
-    for (const TExperimentForm& form : ReportForms())
-        for (const TSectionForm& section : form.sections)
+void WalkForms(const std::function<int(const TItemForm&)>& rowsOf, const TFormWalk& walk) {
+    for (const TExperimentForm& form : ReportForms()) {
+        if (walk.experiment) walk.experiment(form);
+        for (const TSectionForm& section : form.sections) {
+            if (walk.section) walk.section(form, section);
             for (const TItemForm& item : section.items) {
                 if (item.columns.empty()) {
-                    cells.push_back({FieldId(form.number, item.id), item.kind});
-                    continue;
+                    if (walk.field) walk.field(form, item);
+                } else if (const int rows = rowsOf(item); rows > 0 && walk.table) {
+                    walk.table(form, item, rows);
                 }
-                const int rows = RowCount(tasks, item);
-                for (int row = 1; row <= rows; ++row)
-                    for (const TColumnForm& column : item.columns)
-                        cells.push_back(
-                            {CellId(form.number, item.id, row, column.id), column.kind});
             }
+            if (walk.sectionDone) walk.sectionDone(form, section);
+        }
+        if (walk.experimentDone) walk.experimentDone(form);
+    }
+}
+
+void WalkForms(const TReportTasks& tasks, const TFormWalk& walk) {
+    WalkForms([&tasks](const TItemForm& table) { return RowCount(tasks, table); }, walk);
+}
+
+std::vector<TReportCell> ReportCells(const TReportTasks& tasks) {
+    std::vector<TReportCell> cells;
+    TFormWalk walk;
+    walk.field = [&cells](const TExperimentForm& form, const TItemForm& item) {
+        cells.push_back({FieldId(form.number, item.id), item.kind});
+    };
+    walk.table = [&cells](const TExperimentForm& form, const TItemForm& item, int rows) {
+        for (int row = 1; row <= rows; ++row)
+            for (const TColumnForm& column : item.columns)
+                cells.push_back({CellId(form.number, item.id, row, column.id), column.kind});
+    };
+    WalkForms(tasks, walk);
     return cells;
 }
 

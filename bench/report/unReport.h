@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -101,6 +102,22 @@ struct TReportCell {
 std::vector<TReportCell> ReportCells(const TReportTasks& tasks);
 // The rows a table has for the tasks.
 int RowCount(const TReportTasks& tasks, const TItemForm& table);
+
+// The forms walked in reading order, as every reader lays them out: the program's report, its
+// printout, the page's report and the manual's blank forms. A table walks with the rows it has
+// (a table of none is passed over); a hook left empty is not called.
+struct TFormWalk {
+    std::function<void(const TExperimentForm&)> experiment;
+    std::function<void(const TExperimentForm&, const TSectionForm&)> section;
+    std::function<void(const TExperimentForm&, const TItemForm&)> field;
+    std::function<void(const TExperimentForm&, const TItemForm&, int rows)> table;
+    std::function<void(const TExperimentForm&, const TSectionForm&)> sectionDone;
+    std::function<void(const TExperimentForm&)> experimentDone;
+};
+// With the rows of a report's tasks, or with rows given another way (the most any variant
+// needs, on paper).
+void WalkForms(const TReportTasks& tasks, const TFormWalk& walk);
+void WalkForms(const std::function<int(const TItemForm&)>& rowsOf, const TFormWalk& walk);
 // The pairs of entered words experiment 2 asks for, each once whichever word comes first: the
 // variant's own, then those that prove d: 0 with every other word of a linear code, every two
 // words of a non-linear one.

@@ -216,24 +216,43 @@ std::string PaperTable(const TItemForm& table) {
 }  // namespace
 
 std::string ReportForm(int experiment) {
-    const TExperimentForm& form = ReportForms().at(std::size_t(experiment - 1));
-    std::string html = "<h2>Цель работы</h2>\n<p>" + Esc(form.goal) + "</p>\n";
-    for (const TSectionForm& section : form.sections) {
-        html += "<h2>" + Esc(section.heading) + "</h2>\n";
-        std::vector<const TItemForm*> parameters;
-        for (const TItemForm& item : section.items) {
-            const bool parameter =
-                item.columns.empty() && item.kind == TCellKind::Typed && item.caption.size() <= 4;
-            if (parameter) {
-                parameters.push_back(&item);
-                continue;
-            }
-            if (!parameters.empty()) html += PaperParameters(parameters);
-            parameters.clear();
-            html += item.columns.empty() ? PaperField(item, section.heading) : PaperTable(item);
-        }
+    std::string html;
+    std::string_view heading;
+    std::vector<const TItemForm*> parameters;
+    const auto flush = [&] {
         if (!parameters.empty()) html += PaperParameters(parameters);
-    }
+        parameters.clear();
+    };
+    TFormWalk walk;
+    walk.experiment = [&](const TExperimentForm& form) {
+        if (form.number == experiment)
+            html += "<h2>Цель работы</h2>\n<p>" + Esc(form.goal) + "</p>\n";
+    };
+    walk.section = [&](const TExperimentForm& form, const TSectionForm& section) {
+        heading = section.heading;
+        if (form.number == experiment) html += "<h2>" + Esc(section.heading) + "</h2>\n";
+    };
+    walk.field = [&](const TExperimentForm& form, const TItemForm& item) {
+        if (form.number != experiment) return;
+        // The parameters, one letter each, go side by side in one row to fill.
+        if (item.kind == TCellKind::Typed && item.caption.size() <= 4) {
+            parameters.push_back(&item);
+            return;
+        }
+        flush();
+        html += PaperField(item, heading);
+    };
+    walk.table = [&](const TExperimentForm& form, const TItemForm& item, int) {
+        if (form.number != experiment) return;
+        flush();
+        html += PaperTable(item);
+    };
+    walk.sectionDone = [&](const TExperimentForm& form, const TSectionForm&) {
+        if (form.number == experiment) flush();
+    };
+    WalkForms(&PaperRows, walk);
+    if (experiment < 1 || experiment > int(ReportForms().size()))
+        throw THelpError("the report has no experiment " + std::to_string(experiment));
     return html;
 }
 
