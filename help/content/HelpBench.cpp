@@ -199,6 +199,44 @@ std::string LitLamps(const TPanelModel& panel) {
     return text;
 }
 
+// Formula lines of a plate in plain words, for a picture's alternative text: the scripts run into
+// the line, the signs are read as the pages' own signs are read, an indented line goes on the one
+// above it, and a dash keeps to the word before it as on the pages.
+std::string PlainFormulas(const QStringList& lines) {
+    QString text;
+    for (QString line : lines) {
+        const bool indented = line.startsWith(u'\t');
+        line.replace(QRegularExpression(QStringLiteral("~\\{([^}]*)\\}")), QStringLiteral("¬\\1"));
+        line.replace(QRegularExpression(QStringLiteral("~(.)")), QStringLiteral("¬\\1"));
+        line.replace(QRegularExpression(QStringLiteral("[_{}]")), QString());
+        line.replace(u'^', QStringLiteral(" в степени "));
+        line.replace(u'|', u' ');
+        line.replace(QStringLiteral("⊕"), QStringLiteral("плюс по модулю 2"));
+        line.replace(QStringLiteral("¬"), QStringLiteral("инверсия "));
+        line = line.simplified();
+        line.replace(QStringLiteral(" –"), QStringLiteral("\u00A0–"));
+        if (!text.isEmpty()) text += indented ? QStringLiteral(" ") : QStringLiteral("; ");
+        text += line;
+    }
+    return text.toStdString();
+}
+
+// The plates that print a syndrome rule and have no lamps, for the alternative text: the rule
+// read from the plate's own lines, so the words and the picture cannot part.
+std::string RulePlates(const TPanelModel& panel) {
+    static constexpr std::array<const char*, 3> column = {"Слева", "Посередине", "Справа"};
+    std::string text;
+    for (std::string_view board : kRowBoards) {
+        if (!board.starts_with("B2") || !panel.Visible(board)) continue;
+        const QStringList rule = SyndromeRuleLines(panel.Tag(board));
+        if (rule.isEmpty()) continue;
+        text += std::string(" ") + column[std::size_t(board.back() - '1')] +
+                " в нижнем ряду плата с правилом вычисления синдрома, без ламп: " +
+                PlainFormulas(rule) + ".";
+    }
+    return text;
+}
+
 // What the work sheet B3 prints, in words for the picture's alternative text: its rows, its
 // columns and the notes beside the table, formulas written out plainly.
 std::string WorkSheetText(int code) {
@@ -206,14 +244,6 @@ std::string WorkSheetText(int code) {
     QStringList rows;
     for (int message : sheet.messages)
         if (message != kDotsRow) rows << QString::number(message);
-    QString notes = sheet.notes.join(u"; ");
-    notes.replace(QRegularExpression(QStringLiteral("~\\{([^}]*)\\}")), QStringLiteral("¬\\1"));
-    notes.replace(QRegularExpression(QStringLiteral("[_{}]")), QString());
-    notes.replace(u'^', QStringLiteral(" в степени "));
-    notes.remove(u'\t');
-    // The signs read as the pages' own signs are read.
-    notes.replace(QStringLiteral("⊕"), QStringLiteral("плюс по модулю 2"));
-    notes.replace(QStringLiteral("¬"), QStringLiteral("инверсия "));
     return "Справа рабочий лист B3: таблица сообщений " + rows.join(u", ").toStdString() +
            (sheet.messages.contains(kDotsRow) ? " (с пропусками)" : "") + " с символами " +
            (sheet.infoSymbols.isEmpty()
@@ -221,7 +251,7 @@ std::string WorkSheetText(int code) {
                 : "первичного кода " + sheet.infoSymbols.join(u' ').toStdString() + " и ") +
            "кодового слова " + sheet.codeSymbols.join(u' ').toStdString() +
            ", клетки кодовых слов пустые, со знаком вопроса; рядом с таблицей: " +
-           notes.toStdString() + ".";
+           PlainFormulas(sheet.notes) + ".";
 }
 
 std::string Example(int code, int mode, const std::vector<std::vector<std::string>>& groups,
@@ -295,8 +325,8 @@ std::string Example(int code, int mode, const std::vector<std::vector<std::strin
         "клавиши обведены красным." +
         twice + "</p>\n" +
         Picture(file, "Верхняя половина панели после примера (" + std::string(CodeTypeName(code)) +
-                          ", опыт " + std::to_string(mode) + "). " + LitLamps(end) +
-                          ". Обведены клавиши " + JoinNames(pressed) + "." +
+                          ", опыт " + std::to_string(mode) + "). " + LitLamps(end) + "." +
+                          RulePlates(end) + " Обведены клавиши " + JoinNames(pressed) + "." +
                           (mode == mdCorrectiveCode ? " " + WorkSheetText(code) : std::string()));
     return html;
 }

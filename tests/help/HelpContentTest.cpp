@@ -239,6 +239,27 @@ TEST(DirectiveTest, ReportFormsOnPaperHoldTheProgramsReport) {
     }
 }
 
+// A picture's words say what it shows: codes 1-5 show the syndrome rule's plate, read out with
+// the signs in words, an indented line on the one above it and each dash kept to its word.
+TEST(DirectiveTest, ExamplePictureReadsTheSyndromeRulePlate) {
+    struct TCase {
+        const char* directive;
+        const char* said;
+    };
+    for (const TCase& c :
+         {TCase{"example 3 1 K211", "S=1\u00A0– ошибка есть и обнаруживается"},
+          TCase{"example 3 3 K211", "= 1, то Si = a′i плюс по модулю 2 инверсия b′i."},
+          TCase{"example 3 5 K221", "≠ L, то S1 = 1;"}}) {
+        const std::string html = Directive(c.directive);
+        const std::string alt = html.substr(html.find("alt=\""));
+        EXPECT_NE(alt.find("плата с правилом вычисления синдрома"), std::string::npos) << alt;
+        EXPECT_NE(alt.find(c.said), std::string::npos) << alt;
+        EXPECT_EQ(alt.find(" –"), std::string::npos) << alt;
+    }
+    // A Hamming code's lower right board has lamps, and no rule.
+    EXPECT_EQ(Directive("example 3 6 K211").find("правилом вычисления"), std::string::npos);
+}
+
 TEST(DirectiveTest, RejectsWhatTheBenchCannotDo) {
     EXPECT_THROW(Directive("no-such-thing 1"), THelpError);
     EXPECT_THROW(Directive("params 8"), THelpError);
