@@ -122,7 +122,9 @@ async function orphans() {
     const snapshot = localStorage.getItem(key);
     const lines = storedLines(keys);
     const peek = api.peekAutosave(snapshot, lines);
-    if (peek.error || !peek.owned) removeSlot(keys);
+    // One this version cannot read (a newer version's, say) is left as it is, never deleted.
+    if (peek.error) continue;
+    if (!peek.owned) removeSlot(keys);
     else found.push({ keys, snapshot, lines, peek, when: Math.max(peek.time, alive) });
   }
   return found.sort((a, b) => b.when - a.when);
