@@ -74,11 +74,14 @@ async function start() {
   api.start();
   show(api.takeEvents());
   listen();
-  await startReport();
+  // The report may wait for other tabs to say which autosaves they hold: meanwhile the pictures
+  // are decoded.
+  const report = startReport();
 
-  // Complete: every picture shown is decoded and the display's font is loaded.
+  // Complete: every picture shown is decoded, the display's font is loaded and the report knows
+  // whether to offer an unfinished one.
   await Promise.all([...bench.querySelectorAll('img:not([hidden])')].map(img => img.decode())
-    .concat(addFace(faceOf(display))));
+    .concat(addFace(faceOf(display)), report));
   root.dataset.state = 'ready';
   performance.mark('trevalon-ready');
   // Then, once the page is read, the About window's faces, and the other pictures of this
