@@ -407,9 +407,8 @@ EMSCRIPTEN_KEEPALIVE const char* trv_autosave() {
 EMSCRIPTEN_KEEPALIVE const char* trv_autosave_peek(const char* data, int snapshotSize,
                                                    int linesSize) {
     TReportFile file;
-    TFileAudit audit;
-    const std::string error = ReadAndAuditAutosave(
-        Bytes(data, snapshotSize), Bytes(data + snapshotSize, linesSize), file, audit);
+    const std::string error =
+        ReadAutosave(Bytes(data, snapshotSize), Bytes(data + snapshotSize, linesSize), file);
     const bool owned = error.empty() && HoldsWork(file);
     return Hand({{"error", error},
                  {"owned", owned},
@@ -431,12 +430,10 @@ EMSCRIPTEN_KEEPALIVE const char* trv_autosave_resume(const char* data, int snaps
 EMSCRIPTEN_KEEPALIVE const char* trv_autosave_whole(const char* data, int snapshotSize,
                                                     int linesSize) {
     TReportFile file;
-    TFileAudit audit;
-    gOut = ReadAndAuditAutosave(Bytes(data, snapshotSize), Bytes(data + snapshotSize, linesSize),
-                                file, audit)
-                   .empty()
-               ? WriteReportFile(file)
-               : std::string();
+    gOut =
+        ReadAutosave(Bytes(data, snapshotSize), Bytes(data + snapshotSize, linesSize), file).empty()
+            ? WriteReportFile(file)
+            : std::string();
     return gOut.c_str();
 }
 

@@ -8,8 +8,9 @@
 
 namespace {
 
-// Takes what was read as a session takes it up; see ReadAndAudit.
-void Audit(TReportFile& file, TFileAudit& audit) {
+// Takes what was read as a session takes it up, with its journal replayed; see ReadAndAudit.
+TFileAudit AuditFile(TReportFile& file, const TJournal& replayed) {
+    TFileAudit audit;
     TReport& report = file.report;
     const TReportTasks variant = TasksOfVariant(report.tasks.variant);
     audit.tasksOfVariant = report.tasks == variant;
@@ -24,14 +25,14 @@ void Audit(TReportFile& file, TFileAudit& audit) {
         });
         std::erase_if(report.marks, [&](const auto& m) { return !known.contains(m.first); });
     }
-    const TReplay replay = Replay(file.journal);
-    audit.unreproduced = replay.unreproduced;
-    audit.unobservedCells = UnobservedCells(report, replay.observations);
+    audit.unreproduced = replayed.Unreproduced();
+    audit.unobservedCells = UnobservedCells(report, replayed.Observations());
     // Marks are worked out again: those the student had are kept, their verdicts the bench's.
     TReport filled = report;
-    FillFromJournal(filled, replay.observations);
+    FillFromJournal(filled, replayed.Observations());
     RemarkCells(filled);
     report.marks = std::move(filled.marks);
+    return audit;
 }
 
 }  // namespace
@@ -39,21 +40,8 @@ void Audit(TReportFile& file, TFileAudit& audit) {
 std::string ReadAndAudit(std::string_view text, TReportFile& file, TFileAudit& audit) {
     TReportFile read;
     if (std::string error = ReadReportFile(text, read); !error.empty()) return error;
-    TFileAudit found;
-    Audit(read, found);
+    audit = AuditFile(read, TJournal::FromEntries(read.journal));
     file = std::move(read);
-    audit = std::move(found);
-    return {};
-}
-
-std::string ReadAndAuditAutosave(std::string_view snapshot, std::string_view lines,
-                                 TReportFile& file, TFileAudit& audit) {
-    TReportFile read;
-    if (std::string error = ReadAutosave(snapshot, lines, read); !error.empty()) return error;
-    TFileAudit found;
-    Audit(read, found);
-    file = std::move(read);
-    audit = std::move(found);
     return {};
 }
 
@@ -83,35 +71,38 @@ TLabSession::TLabSession(TBenchPanel& panel, TJournal::TClock clock)
     : panel_(panel), clock_(clock), journal_(std::move(clock)), report_(::NewReport(1)) {}
 
 void TLabSession::NewReport(int variant, std::string date) {
-    TReportFile file;
-    file.report = ::NewReport(std::clamp(variant, 1, kVariantCount));
-    file.report.date = std::move(date);
-    Adopt(std::move(file), {});
+    TReport report = ::NewReport(std::clamp(variant, 1, kVariantCount));
+    report.date = std::move(date);
+    Adopt(TJournal(clock_), std::move(report), {});
     unsaved_ = false;
 }
 
 std::string TLabSession::Open(std::string_view text) {
     TReportFile file;
-    TFileAudit audit;
-    if (std::string error = ReadAndAudit(text, file, audit); !error.empty()) return error;
-    Adopt(std::move(file), audit);
+    if (std::string error = ReadReportFile(text, file); !error.empty()) return error;
+    TakeUp(std::move(file));
     unsaved_ = false;
     return {};
 }
 
 std::string TLabSession::Resume(std::string_view snapshot, std::string_view lines) {
     TReportFile file;
-    TFileAudit audit;
-    if (std::string error = ReadAndAuditAutosave(snapshot, lines, file, audit); !error.empty())
-        return error;
-    Adopt(std::move(file), audit);
+    if (std::string error = ReadAutosave(snapshot, lines, file); !error.empty()) return error;
+    TakeUp(std::move(file));
     unsaved_ = HoldsWork();
     return {};
 }
 
-void TLabSession::Adopt(TReportFile file, const TFileAudit& audit) {
-    journal_ = TJournal::FromEntries(std::move(file.journal), clock_);
-    report_ = std::move(file.report);
+void TLabSession::TakeUp(TReportFile file) {
+    // The journal is replayed once: for the audit, and as the session's own from here on.
+    TJournal journal = TJournal::FromEntries(std::move(file.journal), clock_);
+    const TFileAudit audit = AuditFile(file, journal);
+    Adopt(std::move(journal), std::move(file.report), audit);
+}
+
+void TLabSession::Adopt(TJournal journal, TReport report, const TFileAudit& audit) {
+    journal_ = std::move(journal);
+    report_ = std::move(report);
     audit_ = audit;
     // Kept as the file has them, to be seen.
     unobserved_ = {audit.unobservedCells.begin(), audit.unobservedCells.end()};

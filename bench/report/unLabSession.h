@@ -26,9 +26,6 @@ struct TFileAudit {
 // worked out again. Empty on success, else the Russian message, and `file` and `audit` are left
 // as they were.
 std::string ReadAndAudit(std::string_view text, TReportFile& file, TFileAudit& audit);
-// The same for an autosave's snapshot and its lines.
-std::string ReadAndAuditAutosave(std::string_view snapshot, std::string_view lines,
-                                 TReportFile& file, TFileAudit& audit);
 // What the audit found, a sentence each, for the student and the teacher; none for a clean file.
 std::vector<std::string> AuditSentences(const TFileAudit& audit);
 
@@ -98,7 +95,8 @@ public:
     TAutosave TakeAutosave();
 
 private:
-    void Adopt(TReportFile file, const TFileAudit& audit);
+    void TakeUp(TReportFile file);
+    void Adopt(TJournal journal, TReport report, const TFileAudit& audit);
     void Acted(const TAction& action);
     void Fill();
 
