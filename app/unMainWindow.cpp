@@ -153,16 +153,20 @@ void TMainWindow::Autosave() {
     // nothing of this run is worth keeping yet.
     if (!offered_) return;
     const TLabSession::TAutosave keep = Session().TakeAutosave();
-    if (!keep.whole && keep.text.empty()) return;
+    // After a failure the lines written since the last whole file are not all there: the whole
+    // report goes out again, with what the failed writes missed.
+    const bool whole = keep.whole || autosaveFailed_;
+    if (!whole && keep.text.empty()) return;
     if (!OwnSlot()) {
         AutosaveFailed(QStringLiteral("папка %1 недоступна для записи")
                            .arg(QDir::toNativeSeparators(folder_)));
         return;
     }
     QString error;
-    if (keep.whole) {
+    if (whole) {
         lines_.close();
-        if (!WriteWholeFile(Snapshot(slot_), keep.text, &error)) {
+        if (!WriteWholeFile(Snapshot(slot_), keep.whole ? keep.text : Session().FileText(),
+                            &error)) {
             AutosaveFailed(error);
             return;
         }
@@ -181,8 +185,6 @@ void TMainWindow::Autosave() {
 
 void TMainWindow::AutosaveFailed(const QString& why) {
     // Said once, until the autosave works again: a full disk would otherwise ask at every click.
-    // The next action writes the whole report again.
-    Session().TakeAutosave();
     lines_.close();
     if (autosaveFailed_) return;
     autosaveFailed_ = true;
@@ -236,10 +238,15 @@ QString TMainWindow::UnfinishedReport() {
         if (!lock->tryLock(0)) continue;  // another run's, still working
         std::string snapshot, lines;
         TReportFile file;
-        TFileAudit audit;
-        if (!ReadSlot(slot, snapshot, lines) ||
-            !ReadAndAuditAutosave(snapshot, lines, file, audit).empty() || !HoldsWork(file))
+        // One this version cannot read (a newer version's, say) is left as it is.
+        if (!ReadSlot(slot, snapshot, lines) || !ReadAutosave(snapshot, lines, file).empty())
             continue;
+        if (!HoldsWork(file)) {
+            // A run that ended with nothing of the student's in it leaves nothing behind.
+            QFile::remove(Snapshot(slot));
+            QFile::remove(Lines(slot));
+            continue;
+        }
         QDateTime when = info.lastModified();
         const QFileInfo linesInfo(Lines(slot));
         if (linesInfo.exists() && linesInfo.lastModified() > when) when = linesInfo.lastModified();
@@ -282,11 +289,10 @@ void TMainWindow::TakeUnfinished(TUnfinishedAnswer answer) {
         return;
     }
     // Lab computers are shared: the next student puts it aside, and the work stays on the disk.
+    // Kept as the autosave has it: opening it later audits it.
     TReportFile file;
-    TFileAudit audit;
     QString kept;
-    if (ReadAndAuditAutosave(snapshot, lines, file, audit).empty() &&
-        QDir().mkpath(PutAsideFolder())) {
+    if (ReadAutosave(snapshot, lines, file).empty() && QDir().mkpath(PutAsideFolder())) {
         const QString name =
             QStringLiteral("%1-%2%3")
                 .arg(file.report.student.empty() ? QStringLiteral("отчёт") : Q(file.report.student))

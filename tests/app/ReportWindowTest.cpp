@@ -228,6 +228,21 @@ private slots:
         QCOMPARE(window.Journal().Entries().back().action.element, "K211");
     }
 
+    // Runs that ended with nothing of the student's leave no autosave behind for long: the next
+    // start offers nothing and clears them away.
+    void emptyRunsLeaveNothing() {
+        const QString autosave = Folder("autosave-empty");
+        for (int run = 0; run < 2; ++run) {
+            TMainWindow window(autosave);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_VERIFY(!QDir(autosave).entryList({"unfinished*.trevalon-report"}).isEmpty());
+        }
+        TMainWindow next(autosave);
+        QVERIFY(next.UnfinishedReport().isEmpty());
+        QCOMPARE(QDir(autosave).entryList({"unfinished*"}), QStringList());
+    }
+
     // A file whose journal or variant does not bear it out opens, and says so at once.
     void forgedFileIsNamedOnOpening() {
         TMainWindow window(Folder("autosave-forged"));
