@@ -274,7 +274,7 @@ fileInput.addEventListener('change', async () => {
     if (bytes && await mayReplace()) opened(files[0].name, api.openReport(bytes));
   } else if (files.length > 1) {
     for (const file of files) {
-      // A file too large to read goes in as nothing, and the check names it.
+      // A file too large to read goes in as an empty one: its row says it holds no report.
       const error = api.fileSizeError(file.size);
       api.addToGroup(file.name, error ? new Uint8Array() : new Uint8Array(await file.arrayBuffer()));
     }
