@@ -321,6 +321,10 @@ function showAside() {
     const { student, group, variant } = api.peekAutosave(text, '');
     const open = el('button', { type: 'button' }, 'Открыть');
     const remove = el('button', { type: 'button' }, 'Удалить');
+    // Reached by Tab, each button says whose report it acts on.
+    const whose = `${student || 'без имени'}, вариант ${variant}`;
+    open.setAttribute('aria-label', `Открыть: ${whose}`);
+    remove.setAttribute('aria-label', `Удалить: ${whose}`);
     const row = el('tr', {}, el('td', {}, student || 'без имени'), el('td', {}, group),
                    el('td', {}, String(variant)), el('td', {}, new Date(time).toLocaleString('ru-RU')),
                    el('td', {}, open, ' ', remove));
