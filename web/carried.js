@@ -11,6 +11,8 @@ export const pageRead = new Promise(done => {
 });
 
 export function bytes(base64) {
+  // The browser's own decoder where it has one: a few times faster for the WebAssembly.
+  if (Uint8Array.fromBase64) return Uint8Array.fromBase64(base64);
   const text = atob(base64);
   const out = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) out[i] = text.charCodeAt(i);

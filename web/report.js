@@ -136,7 +136,12 @@ function putAside() {
     .map(key => ({ key, time: Number(key.slice(ASIDE.length)) })).sort((a, b) => b.time - a.time);
 }
 
-const today = () => new Date().toLocaleDateString('ru-RU');
+// Today as the desktop writes it, 18.12.2026. Not toLocaleDateString: a tab's first call to it
+// loads the browser's locale data, which costs the page's start tens of milliseconds.
+const today = () => {
+  const now = new Date(), two = n => String(n).padStart(2, '0');
+  return `${two(now.getDate())}.${two(now.getMonth() + 1)}.${now.getFullYear()}`;
+};
 
 // ----- the bar: Файл, Отчёт, Справка -----
 
