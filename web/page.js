@@ -68,6 +68,10 @@ function onRatio() {
 async function start() {
   await connect();
   build();
+  // The display's face is in the page before anything is laid out in it: else the browser first
+  // asks the system for a font of that name, and then for a fallback, which cost the start about
+  // a tenth of a second.
+  await addFace(faceOf(display));
   fit();
   watchRatio();
   addEventListener('resize', fit);
@@ -78,10 +82,10 @@ async function start() {
   // are decoded.
   const report = startReport();
 
-  // Complete: every picture shown is decoded, the display's font is loaded and the report knows
-  // whether to offer an unfinished one.
+  // Complete: every picture shown is decoded and the report knows whether to offer an unfinished
+  // one.
   await Promise.all([...bench.querySelectorAll('img:not([hidden])')].map(img => img.decode())
-    .concat(addFace(faceOf(display)), report));
+    .concat(report));
   root.dataset.state = 'ready';
   performance.mark('trevalon-ready');
   // Then, once the page is read, the About window's faces, and the other pictures of this
