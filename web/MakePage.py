@@ -5,24 +5,24 @@ MakePage.py --out Trevalon.html --template page.html --style page.css
             --scripts page.js panel.js ... --module trevalon_wasm.js --pictures DIR
             --licence FILE --credits FILE [--manual DIR] --fonts FILE... --cwebp PROGRAM
 
-The module is emscripten's glue with its .wasm beside it; DIR of --pictures holds x1/ and x2/
-with every panel picture, the icons icon-32.png and icon-64.png and panel.json (the panel's size,
-colours and the pictures of the started bench), as the picture tool writes them. The fonts are
-the faces the page carries, each known by the family and weight written in it. Every file of the
-manual's folder goes in, pictures too, under its path in that folder; without --manual the page
-has no manual. The page may make no request of any kind, so nothing is left outside it. The
-scripts are the front end's ES modules, joined inside one function, so that they leave nothing in
-the page's global one (see join_modules).
+The module is emscripten's glue with its .wasm beside it; DIR of --pictures holds x1/ and x2/ with
+every panel picture, the icons icon-32.png and icon-64.png and panel.json (the panel's size,
+colours and the pictures of the started bench), as the picture tool writes them. The fonts are the
+faces the page carries, each known by the family and weight written in it, the display's first.
+Every file of the manual's folder goes in, pictures too, under its path in that folder; without
+--manual the page has no manual. The page may make no request of any kind, so nothing is left
+outside it. The scripts are the front end's ES modules, joined inside one function, so that they
+leave nothing in the page's global one (see join_modules).
 
 The browser reads the whole file before it is done, and every byte costs time, so what the first
-panel needs comes first, before the script: the WebAssembly, the faces and the started bench's
-pictures at 1x and 2x. Everything else follows the script, each picture in a block of its own that
-the browser only reads as text and the script decodes when it is first shown. The pictures, the
-manual's too, go in as lossless WebP (cwebp), which every current browser draws: pixel for pixel
-the PNG, at 40 % of its size for the panel's. The faces and the manual are gzipped, which halves
-them, and the browser unpacks them (DecompressionStream). The WebAssembly is not: it would shrink
-to a third, but the page could only start the bench after unpacking it, and each step of that
-waits for the parser reading the rest of the file, which made the panel complete later.
+panel needs comes first, before the script: the WebAssembly, the display's face and the started
+bench's pictures at 1x and 2x. Everything else follows the script, each picture in a block of its
+own that the browser only reads as text and the script decodes when it is first shown. The
+pictures, the manual's too, go in as lossless WebP (cwebp), which every current browser draws:
+pixel for pixel the PNG, at 40 % of its size for the panel's. The faces and the manual are gzipped,
+which halves them, and the browser unpacks them (DecompressionStream). The WebAssembly is not: it
+would shrink to a third, but the page could only start the bench after unpacking it, and each step
+of that waits for the parser reading the rest of the file, which made the panel complete later.
 
 The file is ASCII: one letter beyond it anywhere makes Chromium hold the whole file as 16-bit
 text, and reading it takes a third longer. Russian text is written as character references in
@@ -199,11 +199,14 @@ def main():
         sys.exit(f'{a.pictures}: the started bench shows pictures that are not there')
 
     first = [block('wasm', b64(a.module.with_suffix('.wasm').read_bytes()))]
-    for path in a.fonts:
-        family, weight = face(path)
-        first.append(block('face-' + path.stem, b64(gzipped(path.read_bytes())), family=family,
-                           weight=weight))
     rest = []
+    # The display's face is the first: the first panel needs it. The About window's follow the
+    # script, as every byte before it delays the start.
+    for index, path in enumerate(a.fonts):
+        family, weight = face(path)
+        (rest if index else first).append(
+            block('face-' + path.stem, b64(gzipped(path.read_bytes())), family=family,
+                  weight=weight))
     for scale, pictures in sets.items():
         for name, path in pictures.items():
             (first if name in facts['start'] else rest).append(
