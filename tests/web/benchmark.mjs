@@ -7,8 +7,11 @@
 //   changed and laid out again, measured in the page right after its own handler;
 // - the size of the file.
 // With TREVALON_BEFORE naming an earlier build of the page, that page is opened in turn with the
-// two, so a change is measured side by side in one run.
-import { mkdtempSync, statSync, writeFileSync } from 'node:fs';
+// two, so a change is measured side by side in one run. With TREVALON_FLOORS=1, three pages made
+// from the bench's own file say where its opening goes: its bytes up to the script, read and
+// nothing run; those bytes with the WebAssembly compiled and instantiated; its whole file, read
+// and nothing run.
+import { mkdtempSync, readFileSync, statSync, writeFileSync } from 'node:fs';
 import { loadavg, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -30,6 +33,30 @@ const LINE_URL = pathToFileURL(join(folder, 'line.html')).href;
 const BEFORE = process.env.TREVALON_BEFORE;
 const BEFORE_URL = BEFORE && pathToFileURL(BEFORE).href;
 const URLS = { line: LINE_URL, bench: PAGE_URL, before: BEFORE_URL };
+
+const FLOORS = {
+  bytes: 'its bytes before the script, nothing run',
+  module: 'those bytes and the WebAssembly instantiated',
+  file: 'its whole file, nothing run',
+};
+if (process.env.TREVALON_FLOORS) {
+  const html = readFileSync(PAGE, 'latin1');
+  const script = html.indexOf('<script>');  // emscripten's glue, right after what the start needs
+  const head = html.slice(0, script), mark = '<script>performance.mark("trevalon-ready")</script>';
+  // Any import the module asks for is a function doing nothing: only compiling and linking count.
+  const instantiate = `<script>
+const none = new Proxy({}, { get: () => () => 0 });
+WebAssembly.instantiate(Uint8Array.from(atob(document.getElementById('wasm').textContent), c => c.charCodeAt(0)),
+                        { env: none, wasi_snapshot_preview1: none })
+  .finally(() => performance.mark('trevalon-ready'));
+</script>`;
+  const rest = html.slice(html.indexOf('<script type="application/octet-stream"', script));
+  const pages = { bytes: head + mark, module: head + instantiate, file: head + rest.replace('</body>', mark + '</body>') };
+  for (const [name, text] of Object.entries(pages)) {
+    writeFileSync(join(folder, name + '.html'), text, 'latin1');
+    URLS[name] = pathToFileURL(join(folder, name + '.html')).href;
+  }
+}
 const browser = await launch();
 
 // One opening as a student's double click makes it: a new tab in a browser that is already
@@ -50,7 +77,8 @@ async function opening(url, scale) {
   return time;
 }
 
-const pages = BEFORE ? ['line', 'bench', 'before'] : ['line', 'bench'];
+const pages = ['line', 'bench', ...(BEFORE ? ['before'] : []),
+               ...(process.env.TREVALON_FLOORS ? Object.keys(FLOORS) : [])];
 const openings = { 1: {}, 2: {} };
 for (const scale of [1, 2]) for (const which of pages) openings[scale][which] = [];
 for (let i = 0; i < OPENINGS; ++i) {
@@ -105,8 +133,10 @@ for (const scale of [1, 2]) {
     const times = openings[scale][which];
     // The ratio of each opening of the bench to the line page's opening in the same round.
     const ratios = times.map((time, i) => time / line[i]);
-    const what = which === 'bench' ? 'the bench' : 'the bench before';
-    console.log(`| Opening ${what} at ${scale}x from file:// to the first complete panel | ${median(times).toFixed(0)} ms | ${range(times, 0)} ms | |`);
+    const what = { bench: 'the bench', before: 'the bench before' }[which] ??
+                 `a page of the bench's file: ${FLOORS[which]},`;
+    const until = which in FLOORS ? 'its mark' : 'the first complete panel';
+    console.log(`| Opening ${what} at ${scale}x from file:// to ${until} | ${median(times).toFixed(0)} ms | ${range(times, 0)} ms | |`);
     console.log(`| ratio, medians (each opening to the line page's in its round) | ${(median(times) / median(line)).toFixed(2)} (${median(ratios).toFixed(2)}) | ${range(ratios)} | under 2 |`);
   }
 }
