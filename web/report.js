@@ -590,3 +590,11 @@ function answerOffer({ keys, snapshot, lines }, answer) {
                 'Файл → «Открыть отложенный…».');
   }
 }
+
+// A session a course site gave back or set up (web/scorm.js): shown as an opened file is.
+export function sessionTaken(said) {
+  fileName = '';
+  taken();
+  showReport(true);
+  tell(said);
+}

@@ -36,6 +36,10 @@ std::string ReadCompactSession(std::string_view text, TReportFile& file, bool& j
 inline constexpr std::string_view kJournalLeftOut =
     "Журнал действий слишком длинный для хранилища сайта курса: сайт хранит отчёт и отметки без "
     "журнала. Сохраните отчёт в файл (Файл → Сохранить): в файле журнал полный.";
+// Said when such a session is taken up again.
+inline constexpr std::string_view kJournalNotKept =
+    "Сайт курса хранил этот отчёт без журнала действий: отметки те, что сайт уже получил, а "
+    "показания стенда не подтверждены журналом. Полный журнал — в сохранённом вами файле.";
 
 // What a course site is told after «Проверить»: the score (right typed cells over the variant's
 // typed cells), whether every task is done, and each marked cell with the student's answer.
