@@ -114,6 +114,7 @@ function siteMarks(state, set) {
   const v2004 = site.version === '2004';
   const prefix = v2004 ? 'cmi.' : 'cmi.core.';
   set(prefix + 'score.min', 0);
+  // Under 100 typed cells in every variant, within SCORM 1.2's range of scores.
   set(prefix + 'score.max', state.typed);
   set(prefix + 'score.raw', state.right);
   if (v2004) {

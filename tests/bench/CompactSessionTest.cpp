@@ -161,6 +161,10 @@ TEST(CompactSession, SiteMarksAreTheReportsMarks) {
         right.lab.Type(CellId(1, "hand", row, "check"), "b1 = a1 ⊕ a2");
     EXPECT_TRUE(SiteMarks(right.lab.Report()).complete);
 
+    // A SCORM 1.2 site takes scores from 0 to 100: the score is the count of cells itself.
+    for (int variant = 1; variant <= kVariantCount; ++variant)
+        EXPECT_LE(SiteMarks(NewReport(variant)).typed, 100) << variant;
+
     TWorked wrong(OneVariantPerCode()[1], 1, true);
     EXPECT_EQ(SiteMarks(wrong.lab.Report()).right, 0);
     EXPECT_EQ(SiteMarks(wrong.lab.Report()).answers.size(), marks.answers.size());
