@@ -6,7 +6,7 @@
 // page is as it always was.
 
 import { api } from './bench.js';
-import { sessionTaken } from './report.js';
+import { forgetAutosave, sessionTaken } from './report.js';
 
 // The two run-times' words for the same things.
 const SITE_VERSIONS = [
@@ -61,7 +61,8 @@ let siteLeftOutTold = false;
 let siteEnded = false;
 const siteIndex = new Map();  // a cell's interaction number on this site
 let siteNextIndex = 0;
-const siteAnswered = new Map();  // what was last sent for each cell
+const siteAnswered = new Map();  // what the site has of each cell
+let siteMarksDue = false;        // a «Проверить» whose marks the site does not have yet
 
 const siteCall = (call, ...args) => String(site.api[site.calls[call]](...args));
 const siteOk = result => result === 'true';
@@ -84,7 +85,7 @@ function siteTime() {
 
 // The session and, after «Проверить», the marks; then the site is asked to keep them. A refusal
 // is told in words; the browser's own autosave keeps the work meanwhile.
-function siteCommit({ marks = false } = {}) {
+function siteCommit() {
   if (!site || siteEnded) return true;
   const state = api.siteState(site.room);
   let refused = '';
@@ -96,7 +97,7 @@ function siteCommit({ marks = false } = {}) {
     siteTell(state.leftOutSaid);
   }
   if (state.data !== siteSent) set('cmi.suspend_data', state.data);
-  if (marks) siteMarks(state, set);
+  const answered = siteMarksDue ? siteMarks(state, set) : [];
   set(site.sessionTime, siteTime());
   if (!refused && !siteOk(siteCall('commit', ''))) refused = siteError();
   if (refused) {
@@ -106,10 +107,13 @@ function siteCommit({ marks = false } = {}) {
     return false;
   }
   siteSent = state.data;
+  siteMarksDue = false;
+  for (const [id, sent] of answered) siteAnswered.set(id, sent);
   if (!state.journalLeftOut && siteSaid?.textContent.startsWith('Сайт курса не принял')) siteTell('');
   return true;
 }
 
+// Sets the marks; gives the cells' answers set, for the site has them once the commit is taken.
 function siteMarks(state, set) {
   const v2004 = site.version === '2004';
   const prefix = v2004 ? 'cmi.' : 'cmi.core.';
@@ -123,6 +127,7 @@ function siteMarks(state, set) {
   } else {
     set('cmi.core.lesson_status', state.complete ? 'completed' : 'incomplete');
   }
+  const answered = [];
   for (const { id, answer, right } of state.answers) {
     const sent = `${answer}\n${right}`;
     if (siteAnswered.get(id) === sent) continue;
@@ -132,18 +137,19 @@ function siteMarks(state, set) {
     set(at + 'type', 'fill-in');
     set(at + site.response, answer);
     set(at + 'result', right ? 'correct' : site.wrong);
-    siteAnswered.set(id, sent);
+    answered.push([id, sent]);
   }
+  return answered;
 }
 
 function siteEnd() {
   if (!site || siteEnded) return;
-  siteCommit();
-  // The attempt goes on at the next launch, from the state just kept.
+  // The attempt goes on at the next launch, from the state kept now.
   siteSet(site.exit, 'suspend');
-  siteCall('commit', '');
+  const kept = siteCommit();
   siteEnded = true;
-  siteCall('finish', '');
+  // Ended, the site has kept the work: the browser's copy would only be offered back twice.
+  if (siteOk(siteCall('finish', '')) && kept) forgetAutosave();
 }
 
 // Starts the page's part in a course site, when one launched it; false when none did.
@@ -166,19 +172,23 @@ export function startSite() {
     for (let i = 0; i < siteNextIndex; ++i) siteIndex.set(siteGet(`cmi.interactions.${i}.id`), i);
   }
 
+  // The variant the teacher set: the launch data first, then the SCO's parameters in its address.
+  const given = api.siteVariant(siteGet('cmi.launch_data') + '&' + location.search.slice(1),
+                                siteGet(site.learnerId));
   const kept = siteGet('cmi.suspend_data');
   let said = [];
-  if (kept) {
-    const resumed = api.siteResume(kept);
-    if (resumed.error) said = [resumed.error + ' Начат новый отчёт; сохранённое на сайте не изменено.'];
-    else said = resumed.said;
-    siteSent = resumed.error ? '' : kept;
+  const resumed = kept ? api.siteResume(kept) : null;
+  if (resumed?.error) {
+    said = [resumed.error + ' Начат новый отчёт.'];
+  } else if (resumed) {
+    said = resumed.said;
+    siteSent = kept;
   }
-  if (!kept || said.length && !siteSent) {
-    const variant = api.siteVariant(
-      // The launch data first, then the SCO's parameters in its address.
-      siteGet('cmi.launch_data') + '&' + location.search.slice(1), siteGet(site.learnerId));
-    if (variant) api.newReport(variant, new Date().toLocaleDateString('ru-RU'));
+  if (!siteSent && given) api.newReport(given, new Date().toLocaleDateString('ru-RU'));
+  // A variant the site gives is the one a new report gets too.
+  if (given) {
+    for (const id of ['report-variant', 'new-variant']) document.getElementById(id).readOnly = true;
+    document.getElementById('new-variant').value = String(given);
   }
   // The learner is who the site says: «Выполнил» is his name, not to be typed over.
   const learner = siteGet(site.learnerName).replace(/\s*,\s*/, ' ').trim();
@@ -190,9 +200,16 @@ export function startSite() {
   sessionTaken(said.join(' '));
   siteTell(said.join(' '));
 
-  document.getElementById('report-check').addEventListener('click', () => siteCommit({ marks: true }));
-  setInterval(() => { if (api.siteState(site.room).data !== siteSent) siteCommit(); }, SITE_COMMIT_MS);
+  document.getElementById('report-check').addEventListener('click', () => {
+    siteMarksDue = true;
+    siteCommit();
+  });
+  setInterval(() => {
+    if (siteMarksDue || api.siteState(site.room).data !== siteSent) siteCommit();
+  }, SITE_COMMIT_MS);
   addEventListener('pagehide', siteEnd);
-  siteCommit();
+  // A first launch keeps the learner's name and variant at once; a session the site could not
+  // give back stays there until the student works on.
+  if (!kept) siteCommit();
   return true;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,8 +14,16 @@ namespace {
 
 // A student who worked a variant through, typed every answer (right, or wrong where asked) and
 // his name in Cyrillic, and pressed «Проверить».
+// A student's pace: three to eight seconds from one action to the next, as the journal's times
+// cost more letters the longer the pause.
+TJournal::TClock Pace() {
+    return [time = int64_t(1'766'000'000'000), n = 0]() mutable {
+        return time += 3000 + (++n * 7919) % 5000;
+    };
+}
+
 struct TWorked : TStudent {
-    explicit TWorked(int variant, int times = 1, bool wrong = false) {
+    explicit TWorked(int variant, int times = 1, bool wrong = false) : TStudent(Pace()) {
         lab.NewReport(variant, "18.12.2026");
         lab.Type("student", "Иванов Пётр");
         lab.Type("group", "ИВТ-21");
@@ -66,6 +77,13 @@ TEST(CompactSession, TheLongestSessionFitsEachSite) {
             longest = student.journal.Entries().size(), variant = v;
     }
     TWorked worked(variant, 2);
+    // The benchmark reads this session as recorded: it is still the one the student makes.
+    std::ifstream recorded(TREVALON_LONGEST_SESSION, std::ios::binary);
+    TReportFile file;
+    ASSERT_EQ(ReadReportFile(std::string(std::istreambuf_iterator<char>(recorded), {}), file), "");
+    EXPECT_EQ(file.journal, worked.lab.Journal().Entries());
+    EXPECT_EQ(file.report, worked.lab.Report());
+
     const std::size_t whole = worked.lab.Compact(SIZE_MAX).text.size();
     std::printf("The longest session: variant %d, %zu actions, %zu characters with its journal\n",
                 variant, worked.lab.Journal().Entries().size(), whole);

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "BenchFixture.h"
@@ -270,9 +271,12 @@ inline std::string WrongOf(const std::string& right) {
 
 // A bench with a journal, worked through the three experiments of a variant as a student does.
 struct TStudent {
+    TJournal::TClock clock;  // the journal's; the system clock when empty
     TPanelModel panel;
-    TLabSession lab{(StartBench(panel), panel)};
+    TLabSession lab{(StartBench(panel), panel), clock};
     const TJournal& journal = lab.Journal();
+    TStudent() = default;
+    explicit TStudent(TJournal::TClock pace) : clock(std::move(pace)) {}
     void Turn(int codeType, int mode) {
         for (const auto& [name, target] : {std::pair{"S41", codeType}, std::pair{"S42", mode}})
             while (panel.Tag(name) != target)

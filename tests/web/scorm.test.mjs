@@ -78,6 +78,7 @@ const shown = frame => frame.evaluate(() => {
   return {
     student: document.getElementById('report-student').value,
     studentReadOnly: document.getElementById('report-student').readOnly,
+    variantReadOnly: document.getElementById('report-variant').readOnly,
     variant: document.getElementById('report-variant').value,
     cells,
     missing: [...document.querySelectorAll('#report-missing li')].map(li => li.textContent),
@@ -134,6 +135,7 @@ for (const version of ['1.2', '2004']) {
       before = await shown(first.frame);
       assert.equal(before.student, LEARNER.name['2004']);
       assert.ok(before.studentReadOnly);
+      assert.ok(before.variantReadOnly, 'the site gives the variant');
       await work(first.frame);
       before = await shown(first.frame);
       assert.ok(Object.values(before.cells).some(c => c.mark), 'the check marked the typed cells');
@@ -144,6 +146,9 @@ for (const version of ['1.2', '2004']) {
       await first.page.waitForFunction(() => window.siteFinished);
       committed = await first.page.evaluate(() => window.siteCommits.at(-1));
       assert.equal(version === '2004' ? committed.exit : committed.core.exit, 'suspend');
+      // The site has the work: the browser's copy is not offered back on this computer.
+      const slots = await first.page.evaluate(() => Object.keys(localStorage).filter(k => /report$/.test(k)));
+      assert.deepEqual(slots, []);
       assert.deepEqual(first.outside, []);
       assert.deepEqual(first.errors, []);
     } finally {
@@ -166,31 +171,48 @@ for (const version of ['1.2', '2004']) {
   });
 }
 
-test('a site that refuses to commit: the student is told, the work is kept and goes later', async () => {
-  const version = '2004';
-  const site = await launchSite(version, firstLaunch(version));
-  let committed;
-  try {
-    await site.page.evaluate(() => { window.siteRefuses = true; });
-    await work(site.frame);
-    const refused = await shown(site.frame);
-    assert.match(refused.said, /не принял.*391.*Работа не потеряна/s);
-    // The browser's own autosave holds the typed answer meanwhile.
-    const kept = await site.frame.evaluate(() => Object.values(localStorage).join('\n'));
-    assert.ok(kept.includes('1011'));
+for (const [version, refusal, code] of [['2004', 'commit', '391'], ['1.2', 'set', '101']]) {
+  test(`SCORM ${version}, a site that refuses every ${refusal}: told, the work kept, sent later`, async () => {
+    const site = await launchSite(version, firstLaunch(version));
+    let committed;
+    try {
+      await site.page.evaluate(refusal => { window.siteRefuses = refusal; }, refusal);
+      await work(site.frame);
+      const refused = await shown(site.frame);
+      assert.match(refused.said, new RegExp(`не принял.*ошибка ${code}.*Работа не потеряна`, 's'));
+      // The browser's own autosave holds the typed answer meanwhile.
+      const kept = await site.frame.evaluate(() => Object.values(localStorage).join('\n'));
+      assert.ok(kept.includes('1011'));
 
-    await site.page.evaluate(() => { window.siteRefuses = false; });
-    await site.frame.click('#report-check');
-    assert.equal((await shown(site.frame)).said, '');
-    committed = await site.page.evaluate(() => window.siteCommits.at(-1));
+      await site.page.evaluate(() => { window.siteRefuses = ''; });
+      await site.frame.click('#report-check');
+      assert.equal((await shown(site.frame)).said, '');
+      committed = await site.page.evaluate(() => window.siteCommits.at(-1));
+    } finally {
+      await site.context.close();
+    }
+    const again = await launchSite(version, relaunchFrom(version, committed));
+    try {
+      const back = await shown(again.frame);
+      assert.equal(Object.values(back.cells).find(c => c.kind === 'typed').value, '1011');
+    } finally {
+      await again.context.close();
+    }
+  });
+}
+
+test('a session the site gives back damaged: told, and a new report of the learner\'s variant', async () => {
+  const version = '2004';
+  const first = await launchSite(version, firstLaunch(version));
+  const variant = (await shown(first.frame)).variant;
+  await first.context.close();
+  const site = await launchSite(version, { ...firstLaunch(version), suspend_data: 'T1.7.AAAA' });
+  try {
+    const state = await shown(site.frame);
+    assert.match(state.said, /повреждена.*Начат новый отчёт/s);
+    assert.equal(state.variant, variant);
+    assert.equal(state.student, LEARNER.name['2004']);
   } finally {
     await site.context.close();
-  }
-  const again = await launchSite(version, relaunchFrom(version, committed));
-  try {
-    const back = await shown(again.frame);
-    assert.equal(Object.values(back.cells).find(c => c.kind === 'typed').value, '1011');
-  } finally {
-    await again.context.close();
   }
 });
