@@ -25,8 +25,9 @@ after(() => browser?.close());
 
 // The site's page in a fresh profile, with what the site holds for the learner; the page's frame
 // once it is ready.
-async function launchSite(version, initial) {
+async function launchSite(version, initial, { clock = false } = {}) {
   const context = await browser.newContext({ viewport: { width: 1100, height: 800 } });
+  if (clock) await context.clock.install();
   const outside = [], errors = [];
   const files = {
     '': HOST,
@@ -214,5 +215,29 @@ test('a session the site gives back damaged: told, and a new report of the learn
     assert.equal(state.student, LEARNER.name['2004']);
   } finally {
     await site.context.close();
+  }
+});
+
+test('a few minutes of work are committed without a check, and come back', async () => {
+  const version = '1.2';
+  const site = await launchSite(version, firstLaunch(version), { clock: true });
+  let committed, s41;
+  try {
+    const commits = await site.page.evaluate(() => window.siteCommits.length);
+    await site.frame.locator('#S41').click();
+    s41 = (await shown(site.frame)).s41;
+    await site.page.clock.runFor(60000);
+    assert.equal(await site.page.evaluate(() => window.siteCommits.length), commits, 'not yet');
+    await site.page.clock.runFor(180000);
+    committed = await site.page.evaluate(() => window.siteCommits.at(-1));
+    assert.ok(await site.page.evaluate(() => window.siteCommits.length) > commits);
+  } finally {
+    await site.context.close();
+  }
+  const again = await launchSite(version, relaunchFrom(version, committed));
+  try {
+    assert.equal((await shown(again.frame)).s41, s41);
+  } finally {
+    await again.context.close();
   }
 });
