@@ -197,7 +197,8 @@ export function startSite() {
     api.setReport('student', learner);
     student.readOnly = true;
   }
-  sessionTaken(said.join(' '));
+  // What there is to say of the session the site gave back is said once, in the site's line.
+  sessionTaken('');
   siteTell(said.join(' '));
 
   document.getElementById('report-check').addEventListener('click', () => {
