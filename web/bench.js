@@ -74,6 +74,11 @@ export async function connect() {
     addToGroup: (name, bytes) => withBytes([bytes], (at, size) =>
       module.ccall('trv_group_add', null, ['string', 'number', 'number'], [name, at, size])),
     checkGroup: records('group_check'),
+    // A course site's store (unCompactSession.h): what it keeps and is told, and the way back.
+    siteState: room => JSON.parse(module.UTF8ToString(module._trv_site_state(room))),
+    siteResume: text => JSON.parse(withBytes([encoder.encode(text)], (at, size) =>
+      module.UTF8ToString(module._trv_site_resume(at, size)))),
+    siteVariant: module.cwrap('trv_site_variant', 'number', ['string', 'string']),
     changeAnnouncement: module.cwrap('trv_change_announcement', 'string',
                                      ['string', 'string', 'string', 'string']),
   };

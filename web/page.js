@@ -12,6 +12,7 @@ import { addFace, faceOf, iconUrl, pageRead, pictureSet, pictureUrl, usePictureS
 import { listen } from './input.js';
 import { build, display, redraw, show } from './panel.js';
 import { startReport } from './report.js';
+import { startSite } from './scorm.js';
 import { HEIGHT, WIDTH, bench, stage } from './stage.js';
 
 const root = document.documentElement;
@@ -86,6 +87,8 @@ async function start() {
   // one.
   await Promise.all([...bench.querySelectorAll('img:not([hidden])')].map(img => img.decode())
     .concat(report));
+  // In a course site the session it kept comes back, or one of the variant it gives starts.
+  startSite();
   root.dataset.state = 'ready';
   performance.mark('trevalon-ready');
   // Then, once the page is read, the About window's faces, and the other pictures of this

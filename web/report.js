@@ -595,3 +595,19 @@ function answerOffer({ keys, snapshot, lines }, answer) {
                 'Файл → «Открыть отложенный…».');
   }
 }
+
+// The site that launched the page has the work (web/scorm.js): this tab's slot is not offered
+// back at the next start; should the page be shown again, the next keep writes it whole.
+export function forgetAutosave() {
+  removeSlot(mine);
+  lineCount = 0;
+  wholeDue = true;
+}
+
+// A session a course site gave back or set up (web/scorm.js): shown as an opened file is.
+export function sessionTaken(said) {
+  fileName = '';
+  taken();
+  showReport(true);
+  tell(said);
+}

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "unCompactSession.h"
 #include "unElements.h"
 #include "unGroupCheck.h"
 #include "unJournal.h"
@@ -487,6 +488,41 @@ EMSCRIPTEN_KEEPALIVE const char* trv_group_check() {
     }
     gOut = ResultCsv(results);
     return Hand({{"results", records}, {"csv", gOut}});
+}
+
+// ----- a course site (SCORM): the session kept in the learner's state -----
+
+// What the site keeps and is told: the session in at most `room` characters, whether its
+// journal was left out (and the sentence that says so), and the marks of the last «Проверить».
+EMSCRIPTEN_KEEPALIVE const char* trv_site_state(int room) {
+    const TCompactSession kept = gSession->Compact(std::size_t(std::max(room, 0)));
+    const TSiteMarks marks = SiteMarks(gSession->Report());
+    Json answers = Json::array();
+    for (const TCellAnswer& a : marks.answers)
+        answers.push_back({{"id", a.id}, {"answer", a.answer}, {"right", a.right}});
+    return Hand({{"data", kept.text},
+                 {"journalLeftOut", kept.journalLeftOut},
+                 {"leftOutSaid", kJournalLeftOut},
+                 {"right", marks.right},
+                 {"typed", marks.typed},
+                 {"complete", marks.complete},
+                 {"answers", answers}});
+}
+
+// Takes up the session the site kept: the Russian message why not (then nothing has changed),
+// or what to tell the student about it (its audit, a journal the site could not keep).
+EMSCRIPTEN_KEEPALIVE const char* trv_site_resume(const char* data, int size) {
+    bool leftOut = false;
+    const std::string error = gSession->ResumeCompact(Bytes(data, size), leftOut);
+    std::vector<std::string> said;
+    if (error.empty()) said = AuditSentences(gSession->Audit());
+    if (leftOut) said.insert(said.begin(), std::string(kJournalNotKept));
+    return Hand({{"error", error}, {"said", said}});
+}
+
+// The variant the activity's launch data gives this learner; 0: the student chooses.
+EMSCRIPTEN_KEEPALIVE int trv_site_variant(const char* launchData, const char* learnerId) {
+    return LaunchVariant(launchData, learnerId);
 }
 
 }  // extern "C"

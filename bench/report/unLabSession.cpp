@@ -93,6 +93,19 @@ std::string TLabSession::Resume(std::string_view snapshot, std::string_view line
     return {};
 }
 
+std::string TLabSession::ResumeCompact(std::string_view text, bool& journalLeftOut) {
+    TReportFile file;
+    bool leftOut = false;
+    if (std::string error = ReadCompactSession(text, file, leftOut); !error.empty()) return error;
+    std::map<std::string, TMark> marks = file.report.marks;
+    TakeUp(std::move(file));
+    // Without the journal no mark can be worked out again; the site already holds these.
+    if (leftOut) report_.marks = std::move(marks);
+    journalLeftOut = leftOut;
+    unsaved_ = HoldsWork();
+    return {};
+}
+
 void TLabSession::TakeUp(TReportFile file) {
     // The journal is replayed once: for the audit, and as the session's own from here on.
     TJournal journal = TJournal::FromEntries(std::move(file.journal), clock_);

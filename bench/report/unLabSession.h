@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "unCompactSession.h"
 #include "unJournal.h"
 #include "unReport.h"
 #include "unReportFile.h"
@@ -93,6 +94,14 @@ public:
     // What the autosave has to take since the last call; a front end calls it after every
     // action and keeps the result before the next one.
     TAutosave TakeAutosave();
+
+    // ---- a course site's store of the learner's state ----
+    TCompactSession Compact(std::size_t room) {
+        return WriteCompactSession({Report(), journal_.Entries()}, room);
+    }
+    // The session the site kept; as Open. `journalLeftOut`: the site kept no journal, so the
+    // marks are those the site already holds and the observed cells are shown unobserved.
+    std::string ResumeCompact(std::string_view text, bool& journalLeftOut);
 
 private:
     void TakeUp(TReportFile file);

@@ -201,6 +201,10 @@ std::string Directive(std::string_view text, std::vector<THelpPicture>* pictures
         NoMoreArgs(args, 0);
         return ReportTitle();
     }
+    if (name == "typed-cells") {
+        NoMoreArgs(args, 0);
+        return TypedCellsRange();
+    }
     if (name == "csv-columns") {
         NoMoreArgs(args, 1);
         if (args.empty()) throw THelpError("csv-columns takes journal or check");

@@ -4,6 +4,7 @@
 
 #include "HelpHtml.h"
 #include "HelpParts.h"
+#include "unCompactSession.h"
 #include "unGroupCheck.h"
 #include "unJournalCsv.h"
 #include "unKernel.h"
@@ -304,6 +305,17 @@ std::string ReportTitle() {
     for (const auto& [left, right] : kFields)
         html += "<tr><td>" + std::string(left) + "</td><td>" + std::string(right) + "</td></tr>\n";
     return html + "</table>\n";
+}
+
+std::string TypedCellsRange() {
+    int fewest = 0, most = 0;
+    for (int variant = 1; variant <= kVariantCount; ++variant) {
+        const int typed = SiteMarks(NewReport(variant)).typed;
+        fewest = variant == 1 ? typed : std::min(fewest, typed);
+        most = std::max(most, typed);
+    }
+    return fewest == most ? std::to_string(most)
+                          : "от " + std::to_string(fewest) + " до " + std::to_string(most);
 }
 
 std::string CsvColumns(std::string_view table) {

@@ -79,6 +79,9 @@ std::string ReportForm(int experiment);
 // The columns of a CSV table the program writes: "journal" («Журнал в CSV») or "check"
 // (--check --csv), as a numbered list in the program's own order.
 std::string CsvColumns(std::string_view table);
+// How many cells a variant's report has for the student to work out, "от 83 до 91": the score a
+// course site gets is out of these.
+std::string TypedCellsRange();
 
 // ---- what each code detects, for the pages and the teacher (HelpDetection.cpp) ----
 // The multiplicities of error every one of which the code detects on every word: "1, 2, 5 и 6".
