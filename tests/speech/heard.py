@@ -208,14 +208,18 @@ def examples(tool, page):
     return found
 
 
-def judge(press, lines):
+# The warning box's button as each edition names it.
+BOX_BUTTON = {"page": "ОК", "desktop": "OK"}
+
+
+def judge(press, lines, button):
     """What is wrong with the lines spoken after a key, or None."""
     said = [normal(line) for line in lines]
     name, change, warning = (normal(press[k]) for k in ("name", "change", "warning"))
     if warning:
         if sum(warning in line for line in said) != 1:
             return "the warning not said exactly once"
-        if not any(line.startswith("OK") for line in said):
+        if not any(line.startswith(button) for line in said):
             return "the box's button not said"
         return None
     if name:
@@ -264,7 +268,8 @@ def main():
                     orca.quiet(PATIENCE.get(press["key"], 6.0),
                                started=bool(press["name"] or press["change"] or press["warning"]))
                     lines = orca.take()
-                    fault = judge(press, lines)
+                    fault = judge(press, lines,
+                                  BOX_BUTTON["page" if target.endswith(".html") else "desktop"])
                     if at > 0 or fault is None or skips == 0:
                         break
                     skips -= 1
