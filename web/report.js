@@ -19,6 +19,8 @@ const fileInput = document.getElementById('open-file');
 const unsavedBox = document.getElementById('unsaved');
 const asideBox = document.getElementById('aside');
 const asideRows = document.getElementById('aside-rows');
+const saveAsBox = document.getElementById('save-as');
+const saveAsName = document.getElementById('save-as-name');
 
 // ----- the autosave: a slot per tab, a snapshot, then lines per finished action or typed cell -----
 
@@ -140,22 +142,43 @@ const today = () => new Date().toLocaleDateString('ru-RU');
 
 // ----- the bar: Файл, Отчёт, Справка -----
 
+const menuButtons = [...bar.querySelectorAll('[aria-haspopup]')];
+
 function closeMenus(except = null) {
-  for (const button of bar.querySelectorAll('[aria-haspopup]')) {
+  for (const button of menuButtons) {
     if (button === except) continue;
     button.setAttribute('aria-expanded', 'false');
     document.getElementById(button.getAttribute('aria-controls')).hidden = true;
   }
 }
 
-for (const button of bar.querySelectorAll('[aria-haspopup]')) {
+function openMenu(button) {
+  closeMenus(button);
+  button.setAttribute('aria-expanded', 'true');
+  const menu = document.getElementById(button.getAttribute('aria-controls'));
+  menu.hidden = false;
+  menu.querySelector('button').focus();
+}
+
+// Left and Right go from menu to menu, as in the desktop's menu bar: from a closed menu's
+// button to the next button, from an open menu to the next menu, opened.
+function besideMenu(button, step, open) {
+  const next = menuButtons[(menuButtons.indexOf(button) + step + menuButtons.length) % menuButtons.length];
+  if (open) openMenu(next);
+  else next.focus();
+}
+
+for (const button of menuButtons) {
   const menu = document.getElementById(button.getAttribute('aria-controls'));
   button.addEventListener('click', () => {
-    closeMenus(button);
-    const open = button.getAttribute('aria-expanded') !== 'true';
-    button.setAttribute('aria-expanded', String(open));
-    menu.hidden = !open;
-    if (open) menu.querySelector('button').focus();
+    if (button.getAttribute('aria-expanded') === 'true') closeMenus();
+    else openMenu(button);
+  });
+  button.addEventListener('keydown', e => {
+    if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') besideMenu(button, e.key === 'ArrowLeft' ? -1 : 1, false);
+    else if (e.key === 'ArrowDown') openMenu(button);
+    else return;
+    e.preventDefault();
   });
   menu.addEventListener('keydown', e => {
     const items = [...menu.querySelectorAll('button')];
@@ -165,6 +188,10 @@ for (const button of bar.querySelectorAll('[aria-haspopup]')) {
       button.focus();
     } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
       items[(at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length].focus();
+    } else if (e.key === 'Home' || e.key === 'End') {
+      items[e.key === 'Home' ? 0 : items.length - 1].focus();
+    } else if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') {
+      besideMenu(button, e.key === 'ArrowLeft' ? -1 : 1, true);
     } else {
       return;
     }
@@ -185,17 +212,22 @@ const commands = {
   'open-aside': () => showAside(),
   'save': () => save(fileName || defaultName()),
   'save-as': () => {
-    const name = prompt('Имя файла отчёта:', fileName || defaultName());
-    if (name) save(fileName = withExtension(name));
+    saveAsName.value = fileName || defaultName();
+    saveAsBox.returnValue = '';
+    openModal(saveAsBox);
   },
   'print': () => {
     showReport(true);
     print();
   },
+  'report': () => {
+    showReport(true);
+    document.getElementById('report-student').focus();
+  },
+  'check': () => check(),
   // The bench's byte order mark is dropped as its text is decoded; the file needs it again.
   'csv': () => download(defaultName().replace(/\.trevalon-report$/, '') + '-журнал.csv',
                         '\ufeff' + api.journalCsv(), 'text/csv'),
-  'report': () => showReport(reportPane.hidden),
   'help': () => openManual(),
   'about': () => openAbout(),
 };
@@ -206,12 +238,31 @@ for (const item of bar.querySelectorAll('[data-command]')) {
   });
 }
 
+// The page's own shortcuts: Alt+Shift and a letter, which Chromium, Firefox and the screen
+// readers (Orca, NVDA; VoiceOver's keys hold Control and Option) leave to the page, where the
+// desktop's Ctrl+S, Ctrl+O or Ctrl+R are the browser's. Read by the key's place, so a Russian
+// layout gives the same letters. Each is said in its menu item (aria-keyshortcuts).
+const shortcuts = new Map([...bar.querySelectorAll('[aria-keyshortcuts^="Alt+Shift+"]')].map(
+  item => ['Key' + item.getAttribute('aria-keyshortcuts').slice(-1), item.dataset.command]));
+addEventListener('keydown', e => {
+  if (!e.altKey || !e.shiftKey || e.ctrlKey || e.metaKey || !shortcuts.has(e.code)) return;
+  e.preventDefault();
+  e.stopPropagation();
+  if (document.querySelector('dialog[open]')) return;  // a box open answers first
+  closeMenus();
+  commands[shortcuts.get(e.code)]();
+}, true);
+
 function showReport(visible) {
   reportPane.hidden = !visible;
-  document.getElementById('menu-report').setAttribute('aria-expanded', String(visible));
   if (visible) refresh();
   dispatchEvent(new Event('resize'));  // the panel fits the room left
 }
+
+document.getElementById('report-close').addEventListener('click', () => {
+  showReport(false);
+  document.getElementById('menu-report').focus();
+});
 
 // ----- files -----
 
@@ -234,6 +285,20 @@ function save(name) {
   download(name, api.reportFile());
   api.reportSaved();
   refresh();
+  say(`Отчёт сохранён в файл «${name}».`);
+}
+
+saveAsBox.addEventListener('close', () => {
+  const name = saveAsName.value.trim();
+  if (saveAsBox.returnValue === 'ok' && name) save(fileName = withExtension(name));
+});
+
+// What the bar's status line says: a save, an opening. Said by a screen reader too.
+function say(text) {
+  const status = document.getElementById('bar-said');
+  status.textContent = '';
+  // Emptied first, so the same words said twice are heard twice.
+  requestAnimationFrame(() => { status.textContent = text; });
 }
 
 // Work the student's own file does not hold is not thrown away without a question: true when
@@ -291,7 +356,8 @@ function opened(name, message) {
   fileName = name;
   taken();
   showReport(true);  // a file is opened to be read: its report comes up, as on the desktop
-  tell(api.report().audit.join(' '));
+  tell([...api.report().audit, api.report().tally].join(' ').trim());
+  say(name ? `Открыт отчёт из файла «${name}».` : 'Открыт отложенный отчёт.');
 }
 
 // A report taken up (new, opened or given back): the bench shows where it stands, the forms are
@@ -495,12 +561,17 @@ addEventListener('mouseup', e => {
   selectedOnFocus = null;
 });
 
-document.getElementById('report-check').addEventListener('click', () => {
+// «Проверить», from its button or its shortcut anywhere: the marks are read in the report,
+// which comes up if it was not shown, and the tally is said.
+function check() {
+  const shown = !reportPane.hidden;
   const found = api.checkReport();
   show(api.takeEvents());  // «Проверить» is an action of the journal: its hooks keep it
-  refresh();
-  tell(found);
-});
+  showReport(true);
+  if (shown) tell(found);
+  else requestAnimationFrame(() => tell(found));  // said once the pane's status is in the tree
+}
+document.getElementById('report-check').addEventListener('click', check);
 
 // ----- the teacher's table of a group -----
 
@@ -575,7 +646,8 @@ function answerOffer({ keys, snapshot, lines }, answer) {
     taken();
     removeSlot(keys);
     showReport(true);
-    tell(api.report().audit.join(' '));
+    // What the last «Проверить» found is shown again beside the button.
+    tell([...api.report().audit, api.report().tally].join(' ').trim());
   } else if (answer === 'new') {
     const text = api.autosaveWhole(snapshot, lines);
     try {

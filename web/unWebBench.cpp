@@ -210,7 +210,9 @@ Json ReportRecord() {
             {"stillToDo", gSession->StillToDo()},
             {"audit", AuditSentences(gSession->Audit())},
             {"unsaved", gSession->Unsaved()},
-            {"checks", gSession->Checks()}};
+            {"checks", gSession->Checks()},
+            // The marks a resumed or opened report holds, counted as «Проверить» counts them.
+            {"tally", gSession->Checks() > 0 ? CheckSummary(report) : std::string()}};
 }
 
 TKeyboardRole RoleOf(std::string_view element) {

@@ -199,7 +199,7 @@ test('several files opened at once make the group table; the journal exports as 
   try {
     await fill(page);
     const text = await saved(page);
-    const [csv] = await Promise.all([page.waitForEvent('download'), command(page, '#menu-file', 'csv')]);
+    const [csv] = await Promise.all([page.waitForEvent('download'), command(page, '#menu-report', 'csv')]);
     assert.match(readFileSync(await csv.path(), 'utf8'), /^\ufeffВремя \(UTC\),Действие.*\r\n.*,переключатель вперёд,S41,мышь,/s);
 
     await page.setInputFiles('#open-file', [
@@ -226,12 +226,20 @@ test('the bar and the report by keyboard alone, and axe-core finds nothing on th
     await page.keyboard.press('Enter');
     assert.equal(await page.evaluate(() => document.activeElement.dataset.command), 'new');
     await page.keyboard.press('ArrowUp');
-    assert.equal(await page.evaluate(() => document.activeElement.dataset.command), 'csv');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.command), 'print');
     await page.keyboard.press('Escape');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-file');
-    await page.keyboard.press('Tab');
+    // Right goes on to the next menu, Tab too; its first item shows the report.
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-report');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.command), 'report');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.command), 'help');
+    await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('Enter');
     assert.equal(await page.isVisible('#report'), true);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'report-student');
     await fill(page);
     await page.addScriptTag({ content: AXE });
     const found = await page.evaluate(async () => {
@@ -248,13 +256,87 @@ test('the bar and the report by keyboard alone, and axe-core finds nothing on th
   }
 });
 
+// Each of the page's shortcuts does what its menu item says, from the panel and from a field of
+// the report, and none reloads the page, leaves it or opens another.
+test('the shortcuts open what their menu items say and never leave the page', async () => {
+  const { context, page, errors, requests } = await open(browser, { acceptDownloads: true });
+  try {
+    const dialogOpen = id => page.evaluate(id => document.getElementById(id).open, id);
+    const closeDialog = async id => {
+      await page.keyboard.press('Escape');
+      await page.waitForFunction(id => !document.getElementById(id).open, id);
+    };
+    await page.evaluate(() => {
+      window.stayed = true;  // gone if the page is loaded again
+      window.print = () => { window.printed = (window.printed ?? 0) + 1; };
+    });
+    let loads = 0;
+    page.on('load', () => ++loads);
+    page.on('framenavigated', () => ++loads);
+    // The keys, their menu item, and what is seen once they are pressed.
+    const cases = [
+      ['Alt+Shift+R', 'report', async () => {
+        assert.equal(await page.isVisible('#report'), true);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'report-student');
+      }],
+      ['Alt+Shift+K', 'check', async () => {
+        await page.waitForFunction(() => document.getElementById('report-said').textContent !== '');
+        assert.match(await page.textContent('#report-said'), /^Проверено: верно 0, неверно 0/);
+      }],
+      ['Alt+Shift+D', 'save-as', async () => {
+        assert.equal(await dialogOpen('save-as'), true);
+        assert.match(await page.inputValue('#save-as-name'), /\.trevalon-report$/);
+        await page.fill('#save-as-name', 'моя работа');
+        const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+        assert.equal(download.suggestedFilename(), 'моя работа.trevalon-report');
+        await page.waitForFunction(() => document.getElementById('bar-said').textContent !== '');
+        assert.equal(await page.textContent('#bar-said'), 'Отчёт сохранён в файл «моя работа.trevalon-report».');
+      }],
+      ['Alt+Shift+S', 'save', null],  // under the name given last
+      // Saved, the report is replaced without a question.
+      ['Alt+Shift+N', 'new', async () => {
+        assert.equal(await dialogOpen('new-report'), true);
+        await closeDialog('new-report');
+      }],
+      ['Alt+Shift+O', 'open', null],
+      ['Alt+Shift+P', 'print', async () => {
+        assert.equal(await page.evaluate(() => window.printed), 1);
+      }],
+    ];
+    const places = { 'the panel': () => page.focus('#controls [tabindex="0"], #controls button'),
+                     'a field of the report': () => page.focus('#report-group') };
+    for (const [keys, command, seen] of cases) {
+      const item = page.locator(`[data-command="${command}"]`);
+      assert.equal(await item.getAttribute('aria-keyshortcuts'), keys, command);
+      assert.ok((await item.textContent()).endsWith(keys), `${command} shows its keys`);
+      // The first from the panel, where the report is still hidden; the rest from a field of it.
+      await places[command === 'report' ? 'the panel' : 'a field of the report']();
+      if (command === 'save') {
+        const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press(keys)]);
+        assert.equal(download.suggestedFilename(), 'моя работа.trevalon-report');
+      } else if (command === 'open') {
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press(keys)]);
+        assert.equal(chooser.isMultiple(), true);
+      } else {
+        await page.keyboard.press(keys);
+        await seen();
+      }
+      assert.deepEqual([loads, await page.evaluate(() => window.stayed)], [0, true], keys);
+    }
+    assert.deepEqual(requests, []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // ----- the session's beginnings, its storage and its files -----
 
 // How many turns of S41 the journal shows, and how many this tab's autosave holds (the slot
 // whose heartbeat is freshest).
 async function turnsOfS41(page) {
   return page.evaluate(() => {
-    if (document.getElementById('report').hidden) document.getElementById('menu-report').click();
+    if (document.getElementById('report').hidden) document.querySelector('[data-command="report"]').click();
     const journal = document.getElementById('journal-section');
     journal.open = true;
     journal.dispatchEvent(new Event('toggle'));
@@ -279,7 +361,7 @@ async function dismissWarning(page) {
 }
 
 async function typeStudent(page, name) {
-  await page.click('#menu-report');
+  await command(page, '#menu-report', 'report');
   await page.fill('#report-student', name);
   await page.press('#report-student', 'Tab');
 }
