@@ -423,12 +423,14 @@ const el = (tag, props = {}, ...children) => {
   return node;
 };
 
-function cellControl(cell, label) {
+// A conclusion is sentences: a box of several lines.
+function cellControl(cell, label, lines) {
   if (cell.kind === 'given' || cell.kind === 'observed') {
     const node = el('span', { className: 'value ' + cell.kind });
     return [node, node];
   }
-  const input = el('input', { type: 'text', id: 'cell-' + cell.id, className: cell.kind, spellcheck: false });
+  const input = lines ? el('textarea', { rows: 3 }) : el('input', { type: 'text' });
+  Object.assign(input, { id: 'cell-' + cell.id, className: cell.kind, spellcheck: false });
   input.setAttribute('aria-label', label);
   input.addEventListener('change', () => {
     api.setReport(cell.id, input.value);
@@ -441,16 +443,83 @@ function cellControl(cell, label) {
 // On paper a typed value is text that wraps, where a field would cut it off.
 const paperCopy = input => input.after(el('span', { className: 'paper', id: input.id + '-paper' }));
 
-function placeCell(cell, label) {
-  const [node, control] = cellControl(cell, label);
+function placeCell(cell, label, lines = false) {
+  const [node, control] = cellControl(cell, label, lines);
   const mark = el('span', { className: 'mark', id: 'mark-' + cell.id });
   // What the cell is and how it stands, for the ear: the bench's words, as on the desktop.
   const state = el('span', { hidden: true, id: 'state-' + cell.id });
-  cellNodes.set(cell.id, { node: control, kind: cell.kind, mark, state });
-  if (control.tagName !== 'INPUT') return [node, mark];
+  cellNodes.set(cell.id, { node: control, kind: cell.kind, mark, state, label });
+  if (control.tagName === 'SPAN') return [node, mark];
   control.setAttribute('aria-describedby', state.id);
   const paper = el('span', { className: 'paper', id: control.id + '-paper' });
   return [node, paper, mark, state];
+}
+
+// A table of cells is one stop of Tab, and the arrows move from cell to cell (the grid pattern
+// with a roving tab stop). A cell is said whole when it takes the focus: its column, its row,
+// its value for the ear and its state. Typing, F2 or Enter edits a cell; Enter keeps what was
+// typed and Escape takes it back (in a box of lines, Escape keeps it), and the focus returns to
+// the cell, which then says its new value.
+function gridOf(table) {
+  table.setAttribute('role', 'grid');
+  const cells = () => [...table.tBodies[0].rows].map(tr => [...tr.querySelectorAll('td')]);
+  const go = td => {
+    for (const other of table.querySelectorAll('td[tabindex="0"]')) other.tabIndex = -1;
+    td.tabIndex = 0;
+    td.focus();
+  };
+  const editorOf = td => td.querySelector('input, textarea');
+  table.addEventListener('focusin', e => {
+    const td = e.target.closest('td');
+    if (!td) return;
+    if (e.target === editorOf(td)) e.target.dataset.before = e.target.value;  // what Escape gives back
+    if (td.tabIndex === 0) return;
+    for (const other of table.querySelectorAll('td[tabindex="0"]')) other.tabIndex = -1;
+    td.tabIndex = 0;
+  });
+  table.addEventListener('keydown', e => {
+    const td = e.target.closest('td');
+    if (!td) return;
+    const editor = editorOf(td);
+    if (e.target === editor) {
+      if (e.key === 'Escape' && editor.tagName === 'INPUT') editor.value = editor.dataset.before;
+      if (e.key === 'Escape' || (e.key === 'Enter' && editor.tagName === 'INPUT')) {
+        e.preventDefault();
+        e.stopPropagation();
+        go(td);  // the field's change is taken as it loses the focus
+      }
+      return;
+    }
+    if (e.target !== td) return;
+    const grid = cells();
+    const row = grid.findIndex(tds => tds.includes(td));
+    const column = grid[row].indexOf(td);
+    const to = {
+      ArrowLeft: [row, column - 1], ArrowRight: [row, column + 1],
+      ArrowUp: [row - 1, column], ArrowDown: [row + 1, column],
+      Home: [e.ctrlKey ? 0 : row, 0], End: [e.ctrlKey ? grid.length - 1 : row, grid[row].length - 1],
+    }[e.key];
+    if (to) {
+      e.preventDefault();
+      const next = grid[to[0]]?.[to[1]];
+      if (next) go(next);
+      return;
+    }
+    if (!editor || e.ctrlKey || e.altKey || e.metaKey) return;
+    const typing = e.key.length === 1 && e.key !== ' ';
+    if (!typing && e.key !== 'F2' && e.key !== 'Enter') return;
+    // A typed character goes on into the field, which takes the focus first.
+    if (!typing) e.preventDefault();
+    editor.focus();
+    if (typing) editor.select();
+  });
+  const first = table.querySelector('tbody td');
+  if (first) first.tabIndex = 0;
+}
+
+// A cell's words when it takes the focus; its mark is said in them, not again by itself.
+function cellLabel(place, cell) {
+  return `${place.label}: ${cell.heard || 'пусто'}, ${cell.state}`;
 }
 
 function layOut(data) {
@@ -463,19 +532,28 @@ function layOut(data) {
       if (part.heading) section.append(el('h4', {}, part.heading));
       for (const item of part.items) {
         if (item.field) {
-          const field = el('div', { className: 'field' }, el('span', { className: 'label' }, item.caption));
-          field.append(...placeCell(item.field, item.caption));
+          const field = el('div', { className: 'field' + (item.words ? ' words' : '') },
+                           el('span', { className: 'label' }, item.caption));
+          field.append(...placeCell(item.field, item.caption, item.words));
           section.append(field);
           continue;
         }
         if (!item.rows.length) continue;
-        const head = el('tr', {}, ...item.columns.map(c => el('th', { scope: 'col' }, c)));
-        const body = item.rows.map((row, r) => el('tr', {}, ...row.map((cell, c) => {
-          const td = el('td');
-          td.append(...placeCell(cell, `${item.columns[c]}, строка ${r + 1}`));
-          return td;
-        })));
-        section.append(el('table', {}, el('caption', {}, item.caption), el('thead', {}, head), el('tbody', {}, ...body)));
+        // Rows are numbered, so that an empty one is found again on paper and by ear.
+        const head = el('tr', {}, el('th', { scope: 'col', className: 'number' }, '№'),
+                        ...item.columns.map(c => el('th', { scope: 'col' }, c)));
+        const body = item.rows.map((row, r) => el('tr', {}, el('th', { scope: 'row', className: 'number' }, String(r + 1)),
+          ...row.map((cell, c) => {
+            const td = el('td', { tabIndex: -1 });
+            td.append(...placeCell(cell, `${item.columns[c]}, строка ${r + 1}`));
+            const place = cellNodes.get(cell.id);
+            place.cell = td;
+            if (place.node.tagName !== 'SPAN') place.node.tabIndex = -1;
+            return td;
+          })));
+        const table = el('table', {}, el('caption', {}, item.caption), el('thead', {}, head), el('tbody', {}, ...body));
+        gridOf(table);
+        section.append(table);
       }
     }
     parts.push(section);
@@ -502,7 +580,7 @@ function refresh() {
   for (const cell of cells) {
     const place = cellNodes.get(cell.id);
     if (!place) continue;
-    if (place.node.tagName === 'INPUT') {
+    if (place.node.tagName !== 'SPAN') {
       if (document.activeElement !== place.node) place.node.value = cell.value;
       document.getElementById(place.node.id + '-paper').textContent = cell.value;
       place.node.setAttribute('aria-invalid', String(cell.mark === 'wrong'));
@@ -513,6 +591,7 @@ function refresh() {
     place.mark.textContent = cell.notObserved || cell.mark !== 'none' ? cell.state : '';
     place.state.textContent = cell.state;
     place.mark.className = 'mark ' + (cell.notObserved ? 'wrong' : cell.mark);
+    if (place.cell) place.cell.setAttribute('aria-label', cellLabel(place, cell));
   }
   document.getElementById('report-missing').replaceChildren(...data.stillToDo.map(line => el('li', {}, line)));
   document.getElementById('report-checks').textContent = `«Проверить» нажата: ${data.checks}`;

@@ -156,6 +156,8 @@ Json CellRecord(const TReport& report, const std::string& id, TCellKind kind) {
     return {{"id", id},
             {"kind", NameOf(kCellKindNames, kind)},
             {"value", value},
+            // A code word is said digit by digit, as the panel's are.
+            {"heard", ForTheEar(value)},
             {"mark", NameOf(kMarkNames, mark)},
             {"notObserved", notObserved},
             {"state", CellState(kind, mark, value.empty(), notObserved)}};
@@ -170,6 +172,7 @@ Json ReportRecord() {
     walk.section = [&](const TExperimentForm&, const TSectionForm&) { items = Json::array(); };
     walk.field = [&](const TExperimentForm& form, const TItemForm& item) {
         items.push_back({{"caption", item.caption},
+                         {"words", item.words},
                          {"field", CellRecord(report, FieldId(form.number, item.id), item.kind)}});
     };
     walk.table = [&](const TExperimentForm& form, const TItemForm& item, int count) {

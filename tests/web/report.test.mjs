@@ -256,6 +256,52 @@ test('the bar and the report by keyboard alone, and axe-core finds nothing on th
   }
 });
 
+// A table is one stop of Tab and the arrows go from cell to cell; a cell is said whole (column,
+// row, value digit by digit, state), typing edits it, Enter keeps and Escape takes back.
+test('the report\'s tables by the arrows: each cell said once with its column, value and mark', async () => {
+  const { context, page, errors } = await open(browser);
+  try {
+    await page.keyboard.press('Alt+Shift+R');
+    const stops = await page.$$eval('#report-forms table', tables => tables.map(t =>
+      [...t.querySelectorAll('input, textarea, td, th')].filter(n => n.tabIndex >= 0).length));
+    assert.deepEqual(new Set(stops), new Set([1]), 'one Tab stop a table');
+    const label = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
+    const active = () => page.evaluate(() => document.activeElement.tagName);
+    // The generator matrix's first row: a typed cell of one column.
+    await page.focus('#report-forms td[tabindex="0"]');
+    assert.equal(await label(), 'Строка G, строка 1: пусто, вводится, проверяется кнопкой «Проверить»');
+    const steps = [
+      // keys, then the focused element and its words (null: an editor, its value)
+      [['1', '0', '0', '1', 'Enter'], 'TD', 'Строка G, строка 1: 1 0 0 1, вводится, проверяется кнопкой «Проверить»'],
+      [['ArrowDown'], 'TD', 'Строка G, строка 2: пусто, вводится, проверяется кнопкой «Проверить»'],
+      [['F2'], 'INPUT', ''],
+      [['1', '1', 'Escape'], 'TD', 'Строка G, строка 2: пусто, вводится, проверяется кнопкой «Проверить»'],
+      [['ArrowUp', 'Enter'], 'INPUT', '1001'],
+      [['Escape', 'ArrowLeft', 'ArrowRight', 'ArrowDown', 'ArrowDown', 'ArrowDown'], 'TD', 'Строка G, строка 3: пусто, вводится, проверяется кнопкой «Проверить»'],
+    ];
+    for (const [keys, tag, words] of steps) {
+      for (const key of keys) await page.keyboard.press(key);
+      assert.equal(await active(), tag, keys.join(' '));
+      if (tag === 'TD') assert.equal(await label(), words, keys.join(' '));
+      else assert.equal(await page.evaluate(() => document.activeElement.value), words, keys.join(' '));
+    }
+    // «Проверить»: the mark is in the cell's words, and the first row's is right or wrong.
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('Alt+Shift+K');
+    await page.focus('#report-forms td[tabindex="0"]');
+    assert.match(await label(), /^Строка G, строка 1: 1 0 0 1, (верно|неверно)$/);
+    // The answers' rows are numbered, as every table's.
+    const answers = await page.$$eval('#report-forms table', tables => tables
+      .filter(t => t.caption.textContent.startsWith('Ответы'))
+      .map(t => [...t.querySelectorAll('th.number')].map(th => th.textContent).join(' ')));
+    assert.ok(answers.length > 0 && answers.every(numbers => /^№ 1 2 3( \d+)*$/.test(numbers)), answers.join('; '));
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // Each of the page's shortcuts does what its menu item says, from the panel and from a field of
 // the report, and none reloads the page, leaves it or opens another.
 test('the shortcuts open what their menu items say and never leave the page', async () => {
