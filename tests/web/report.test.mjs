@@ -167,10 +167,30 @@ test('saved, opened again, printed on A4 with its values; a bad file changes not
     const pdf = await page.pdf({ preferCSSPageSize: true });
     const size = pdf.toString('latin1').match(/\/MediaBox \[0 0 ([\d.]+) ([\d.]+)\]/);
     assert.deepEqual([Math.round(size[1]), Math.round(size[2])], [595, 842], 'A4 in points');
-    // The paper form with the values in it: the name, the typed and the free cell.
+    // The paper form with the values in it: the name, the typed and the free cell; no list of
+    // what is still to do, and every word of the tables' captions whole on its line.
     const paper = execFileSync('pdftotext', ['-', '-'], { input: pdf, encoding: 'utf8' });
     for (const value of [STUDENT, 'ИБ-22', filled.typed, filled.free, 'Опыт 3'])
       assert.ok(paper.includes(value), `${value} on paper`);
+    assert.ok(!paper.includes('Ещё не сделано'), 'no task list on the form');
+    const words = new Set(paper.split(/[\s,:()«»]+/));
+    const captions = await page.$$eval('#report-forms th, #report-forms .value.given', nodes =>
+      nodes.flatMap(node => node.textContent.split(/[\s,:()«»]+/)).filter(word => /^[а-яё]{4,}\??$/i.test(word)));
+    assert.deepEqual([...new Set(captions)].filter(word => !words.has(word)), [], 'words broken on paper');
+    // The summary's parameter columns, as the paper lays them out, leave room to write «N₀ =».
+    await page.setViewportSize({ width: 680, height: 960 });  // A4 within its margins
+    const room = await page.evaluate(() => {
+      const summary = [...document.querySelectorAll('#report-forms table')]
+        .find(t => t.caption.textContent.startsWith('Сводная'));
+      const probe = summary.rows[1].cells[2].appendChild(document.createElement('span'));
+      probe.textContent = 'N₀ =';
+      const needed = probe.offsetWidth;
+      probe.remove();
+      return [...summary.rows[0].cells].filter(th => /^[krnd]$/.test(th.textContent))
+        .map(th => th.clientWidth - needed);
+    });
+    assert.equal(room.length, 4);
+    assert.ok(room.every(r => r >= 0), `room beside «N₀ =»: ${room}`);
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
