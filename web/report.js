@@ -238,19 +238,24 @@ for (const item of bar.querySelectorAll('[data-command]')) {
   });
 }
 
-// The page's own shortcuts: Alt+Shift and a letter, which Chromium, Firefox and the screen
-// readers (Orca, NVDA; VoiceOver's keys hold Control and Option) leave to the page, where the
-// desktop's Ctrl+S, Ctrl+O or Ctrl+R are the browser's. Read by the key's place, so a Russian
-// layout gives the same letters. Each is said in its menu item (aria-keyshortcuts).
-const shortcuts = new Map([...bar.querySelectorAll('[aria-keyshortcuts^="Alt+Shift+"]')].map(
-  item => ['Key' + item.getAttribute('aria-keyshortcuts').slice(-1), item.dataset.command]));
+// The page's own shortcuts: the desktop's with Alt added (Ctrl+Alt+S where the desktop has
+// Ctrl+S), for Ctrl+S, Ctrl+O or Ctrl+R are the browser's. Chromium and Firefox leave Ctrl+Alt
+// and a letter to the page, and Orca takes none (its Alt+Shift and a letter list a page's links
+// or headings); «Новый отчёт» has none, as NVDA starts itself again on Ctrl+Alt+N. Read by the
+// key's place, so a Russian layout gives the same letters. Each is said in its menu item.
+const shortcuts = [...bar.querySelectorAll('[aria-keyshortcuts^="Control+"]')].map(item => {
+  const keys = item.getAttribute('aria-keyshortcuts').split('+');
+  return { code: 'Key' + keys.at(-1), shift: keys.includes('Shift'), command: item.dataset.command };
+});
 addEventListener('keydown', e => {
-  if (!e.altKey || !e.shiftKey || e.ctrlKey || e.metaKey || !shortcuts.has(e.code)) return;
+  if (!e.ctrlKey || !e.altKey || e.metaKey) return;
+  const shortcut = shortcuts.find(s => s.code === e.code && s.shift === e.shiftKey);
+  if (!shortcut) return;
   e.preventDefault();
   e.stopPropagation();
   if (document.querySelector('dialog[open]')) return;  // a box open answers first
   closeMenus();
-  commands[shortcuts.get(e.code)]();
+  commands[shortcut.command]();
 }, true);
 
 function showReport(visible) {
@@ -517,9 +522,11 @@ function gridOf(table) {
   if (first) first.tabIndex = 0;
 }
 
-// A cell's words when it takes the focus; its mark is said in them, not again by itself.
+// A cell's words when it takes the focus: its column, value and state, the mark said in them and
+// not again by itself. The reader adds the row (the header row and the numbers are hidden from
+// it, so that its count is the rows' numbers).
 function cellLabel(place, cell) {
-  return `${place.label}: ${cell.heard || 'пусто'}, ${cell.state}`;
+  return `${place.column}: ${cell.heard || 'пусто'}, ${cell.state}`;
 }
 
 function layOut(data) {
@@ -542,12 +549,18 @@ function layOut(data) {
         // Rows are numbered, so that an empty one is found again on paper and by ear.
         const head = el('tr', {}, el('th', { scope: 'col', className: 'number' }, '№'),
                         ...item.columns.map(c => el('th', { scope: 'col' }, c)));
-        const body = item.rows.map((row, r) => el('tr', {}, el('th', { scope: 'row', className: 'number' }, String(r + 1)),
+        head.setAttribute('aria-hidden', 'true');
+        const number = r => {
+          const th = el('th', { className: 'number' }, String(r + 1));
+          th.setAttribute('aria-hidden', 'true');
+          return th;
+        };
+        const body = item.rows.map((row, r) => el('tr', {}, number(r),
           ...row.map((cell, c) => {
             const td = el('td', { tabIndex: -1 });
             td.append(...placeCell(cell, `${item.columns[c]}, строка ${r + 1}`));
             const place = cellNodes.get(cell.id);
-            place.cell = td;
+            Object.assign(place, { cell: td, column: item.columns[c] });
             if (place.node.tagName !== 'SPAN') place.node.tabIndex = -1;
             return td;
           })));

@@ -276,41 +276,44 @@ test('the bar and the report by keyboard alone, and axe-core finds nothing on th
   }
 });
 
-// A table is one stop of Tab and the arrows go from cell to cell; a cell is said whole (column,
-// row, value digit by digit, state), typing edits it, Enter keeps and Escape takes back.
+// A table is one stop of Tab and the arrows go from cell to cell; a cell says its column, value
+// digit by digit and state, the reader its row (the header row hidden from it, so its count is
+// the rows' numbers); typing edits a cell, Enter keeps and Escape takes back.
 test('the report\'s tables by the arrows: each cell said once with its column, value and mark', async () => {
   const { context, page, errors } = await open(browser);
   try {
-    await page.keyboard.press('Alt+Shift+R');
+    await page.keyboard.press('Control+Alt+R');
     const stops = await page.$$eval('#report-forms table', tables => tables.map(t =>
       [...t.querySelectorAll('input, textarea, td, th')].filter(n => n.tabIndex >= 0).length));
     assert.deepEqual(new Set(stops), new Set([1]), 'one Tab stop a table');
-    const label = () => page.evaluate(() => document.activeElement.getAttribute('aria-label'));
-    const active = () => page.evaluate(() => document.activeElement.tagName);
+    assert.deepEqual(await page.$$eval('#report-forms table', tables => [...new Set(tables.map(t =>
+      [t.tHead.rows[0], ...t.querySelectorAll('tbody th')].every(n => n.getAttribute('aria-hidden') === 'true')))]), [true]);
+    // The focused element, its row and its words (an editor: its value).
+    const where = () => page.evaluate(() => {
+      const at = document.activeElement;
+      return [at.tagName, at.closest('tr')?.rowIndex, at.tagName === 'TD' ? at.getAttribute('aria-label') : at.value];
+    });
+    const waiting = 'Строка G: пусто, вводится, проверяется кнопкой «Проверить»';
     // The generator matrix's first row: a typed cell of one column.
     await page.focus('#report-forms td[tabindex="0"]');
-    assert.equal(await label(), 'Строка G, строка 1: пусто, вводится, проверяется кнопкой «Проверить»');
+    assert.deepEqual(await where(), ['TD', 1, waiting]);
     const steps = [
-      // keys, then the focused element and its words (null: an editor, its value)
-      [['1', '0', '0', '1', 'Enter'], 'TD', 'Строка G, строка 1: 1 0 0 1, вводится, проверяется кнопкой «Проверить»'],
-      [['ArrowDown'], 'TD', 'Строка G, строка 2: пусто, вводится, проверяется кнопкой «Проверить»'],
-      [['F2'], 'INPUT', ''],
-      [['1', '1', 'Escape'], 'TD', 'Строка G, строка 2: пусто, вводится, проверяется кнопкой «Проверить»'],
-      [['ArrowUp', 'Enter'], 'INPUT', '1001'],
-      [['Escape', 'ArrowLeft', 'ArrowRight', 'ArrowDown', 'ArrowDown', 'ArrowDown'], 'TD', 'Строка G, строка 3: пусто, вводится, проверяется кнопкой «Проверить»'],
+      [['1', '0', '0', '1', 'Enter'], 'TD', 1, 'Строка G: 1 0 0 1, вводится, проверяется кнопкой «Проверить»'],
+      [['ArrowDown'], 'TD', 2, waiting],
+      [['F2'], 'INPUT', 2, ''],
+      [['1', '1', 'Escape'], 'TD', 2, waiting],
+      [['ArrowUp', 'Enter'], 'INPUT', 1, '1001'],
+      [['Escape', 'ArrowLeft', 'ArrowRight', 'ArrowDown', 'ArrowDown', 'ArrowDown'], 'TD', 3, waiting],
+      [['Control+Home'], 'TD', 1, 'Строка G: 1 0 0 1, вводится, проверяется кнопкой «Проверить»'],
     ];
-    for (const [keys, tag, words] of steps) {
+    for (const [keys, ...seen] of steps) {
       for (const key of keys) await page.keyboard.press(key);
-      assert.equal(await active(), tag, keys.join(' '));
-      if (tag === 'TD') assert.equal(await label(), words, keys.join(' '));
-      else assert.equal(await page.evaluate(() => document.activeElement.value), words, keys.join(' '));
+      assert.deepEqual(await where(), seen, keys.join(' '));
     }
     // «Проверить»: the mark is in the cell's words, and the first row's is right or wrong.
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('ArrowUp');
-    await page.keyboard.press('Alt+Shift+K');
+    await page.keyboard.press('Control+Alt+K');
     await page.focus('#report-forms td[tabindex="0"]');
-    assert.match(await label(), /^Строка G, строка 1: 1 0 0 1, (верно|неверно)$/);
+    assert.match((await where())[2], /^Строка G: 1 0 0 1, (верно|неверно)$/);
     // The answers' rows are numbered, as every table's.
     const answers = await page.$$eval('#report-forms table', tables => tables
       .filter(t => t.caption.textContent.startsWith('Ответы'))
@@ -328,10 +331,6 @@ test('the shortcuts open what their menu items say and never leave the page', as
   const { context, page, errors, requests } = await open(browser, { acceptDownloads: true });
   try {
     const dialogOpen = id => page.evaluate(id => document.getElementById(id).open, id);
-    const closeDialog = async id => {
-      await page.keyboard.press('Escape');
-      await page.waitForFunction(id => !document.getElementById(id).open, id);
-    };
     await page.evaluate(() => {
       window.stayed = true;  // gone if the page is loaded again
       window.print = () => { window.printed = (window.printed ?? 0) + 1; };
@@ -341,15 +340,15 @@ test('the shortcuts open what their menu items say and never leave the page', as
     page.on('framenavigated', () => ++loads);
     // The keys, their menu item, and what is seen once they are pressed.
     const cases = [
-      ['Alt+Shift+R', 'report', async () => {
+      ['Control+Alt+R', 'report', async () => {
         assert.equal(await page.isVisible('#report'), true);
         assert.equal(await page.evaluate(() => document.activeElement.id), 'report-student');
       }],
-      ['Alt+Shift+K', 'check', async () => {
+      ['Control+Alt+K', 'check', async () => {
         await page.waitForFunction(() => document.getElementById('report-said').textContent !== '');
         assert.match(await page.textContent('#report-said'), /^Проверено: верно 0, неверно 0/);
       }],
-      ['Alt+Shift+D', 'save-as', async () => {
+      ['Control+Alt+Shift+S', 'save-as', async () => {
         assert.equal(await dialogOpen('save-as'), true);
         assert.match(await page.inputValue('#save-as-name'), /\.trevalon-report$/);
         await page.fill('#save-as-name', 'моя работа');
@@ -358,23 +357,20 @@ test('the shortcuts open what their menu items say and never leave the page', as
         await page.waitForFunction(() => document.getElementById('bar-said').textContent !== '');
         assert.equal(await page.textContent('#bar-said'), 'Отчёт сохранён в файл «моя работа.trevalon-report».');
       }],
-      ['Alt+Shift+S', 'save', null],  // under the name given last
-      // Saved, the report is replaced without a question.
-      ['Alt+Shift+N', 'new', async () => {
-        assert.equal(await dialogOpen('new-report'), true);
-        await closeDialog('new-report');
-      }],
-      ['Alt+Shift+O', 'open', null],
-      ['Alt+Shift+P', 'print', async () => {
+      ['Control+Alt+S', 'save', null],  // under the name given last
+      ['Control+Alt+O', 'open', null],
+      ['Control+Alt+P', 'print', async () => {
         assert.equal(await page.evaluate(() => window.printed), 1);
       }],
     ];
+    assert.deepEqual(await page.$$eval('#bar [aria-keyshortcuts^="Control"]', items => items.map(i => i.dataset.command).sort()),
+                     cases.map(c => c[1]).sort(), 'every shortcut tried');
     const places = { 'the panel': () => page.focus('#controls [tabindex="0"], #controls button'),
                      'a field of the report': () => page.focus('#report-group') };
     for (const [keys, command, seen] of cases) {
       const item = page.locator(`[data-command="${command}"]`);
       assert.equal(await item.getAttribute('aria-keyshortcuts'), keys, command);
-      assert.ok((await item.textContent()).endsWith(keys), `${command} shows its keys`);
+      assert.ok((await item.textContent()).endsWith(keys.replace('Control', 'Ctrl')), `${command} shows its keys`);
       // The first from the panel, where the report is still hidden; the rest from a field of it.
       await places[command === 'report' ? 'the panel' : 'a field of the report']();
       if (command === 'save') {
