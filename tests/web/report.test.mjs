@@ -78,6 +78,8 @@ test('a filled report survives the tab closed and comes back once, with the benc
     assert.equal(before.student, STUDENT);
     assert.match(before.mark, /^(верно|неверно)$/);
     const bench = (await snapshot(page)).elements.S41.tag;
+    const tally = await page.textContent('#report-said');
+    assert.match(tally, /^Проверено: /);
     await page.close();
 
     const again = await context.newPage();
@@ -88,6 +90,8 @@ test('a filled report survives the tab closed and comes back once, with the benc
     await again.waitForSelector('#report', { state: 'visible' });
     assert.deepEqual(await reportState(again, ids), before);
     assert.equal((await snapshot(again)).elements.S41.tag, bench);
+    // The last «Проверить»'s tally is shown again.
+    assert.equal(await again.textContent('#report-said'), tally);
     await again.close();
 
     // Put aside, it is offered no more, but the menu opens it again, and deletes it.
@@ -103,6 +107,8 @@ test('a filled report survives the tab closed and comes back once, with the benc
     assert.match(await third.textContent('#aside-rows'), new RegExp(`${STUDENT}ИБ-222`));
     await third.click('#aside-rows button:text("Открыть")');
     await third.waitForSelector('#report', { state: 'visible' });
+    await third.waitForFunction(() => document.getElementById('bar-said').textContent !== '');
+    assert.equal(await third.textContent('#bar-said'), 'Открыт отложенный отчёт.');
     assert.deepEqual(await reportState(third, ids), before);
     third.once('dialog', dialog => dialog.accept());
     await command(third, '#menu-file', 'open-aside');
@@ -130,6 +136,8 @@ test('saved, opened again, printed on A4 with its values; a bad file changes not
                                              buffer: Buffer.from(text) });
     await page.waitForFunction(name => document.getElementById('report-student').value === name, STUDENT);
     assert.deepEqual(await reportState(page, ids), filled);
+    await page.waitForFunction(() => document.getElementById('bar-said').textContent.startsWith('Открыт'));
+    assert.equal(await page.textContent('#bar-said'), 'Открыт отчёт из файла «anna.trevalon-report».');
 
     // Each refused with a message, whatever its size, and the report in hand stays as it was.
     const bad = [
@@ -191,6 +199,9 @@ test('saved, opened again, printed on A4 with its values; a bad file changes not
     });
     assert.equal(room.length, 4);
     assert.ok(room.every(r => r >= 0), `room beside «N₀ =»: ${room}`);
+    // And every row, an empty one too, at least 5 mm high to write in (96 px to the inch).
+    const low = await page.$$eval('#report-forms tbody tr', rows => rows.filter(tr => tr.offsetHeight < 5 / 25.4 * 96).length);
+    assert.equal(low, 0, 'rows too low to write in');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
