@@ -90,6 +90,13 @@ async function start() {
   // In a course site the session it kept comes back, or one of the variant it gives starts.
   startSite();
   root.dataset.state = 'ready';
+  // Orca says nothing of the first focus the page gets: the page puts it on the bar itself
+  // (no stop of Tab), so that the first Tab, to «Файл», is said.
+  if (document.activeElement === document.body) {
+    const bar = document.getElementById('bar');
+    bar.tabIndex = -1;
+    bar.focus({ preventScroll: true });
+  }
   performance.mark('trevalon-ready');
   // Then, once the page is read, the About window's faces, and the other pictures of this
   // scale decoded, so that the first click on a key shows at once.

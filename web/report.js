@@ -19,6 +19,8 @@ const fileInput = document.getElementById('open-file');
 const unsavedBox = document.getElementById('unsaved');
 const asideBox = document.getElementById('aside');
 const asideRows = document.getElementById('aside-rows');
+const saveAsBox = document.getElementById('save-as');
+const saveAsName = document.getElementById('save-as-name');
 
 // ----- the autosave: a slot per tab, a snapshot, then lines per finished action or typed cell -----
 
@@ -145,22 +147,43 @@ const today = () => {
 
 // ----- the bar: Файл, Отчёт, Справка -----
 
+const menuButtons = [...bar.querySelectorAll('[aria-haspopup]')];
+
 function closeMenus(except = null) {
-  for (const button of bar.querySelectorAll('[aria-haspopup]')) {
+  for (const button of menuButtons) {
     if (button === except) continue;
     button.setAttribute('aria-expanded', 'false');
     document.getElementById(button.getAttribute('aria-controls')).hidden = true;
   }
 }
 
-for (const button of bar.querySelectorAll('[aria-haspopup]')) {
+function openMenu(button) {
+  closeMenus(button);
+  button.setAttribute('aria-expanded', 'true');
+  const menu = document.getElementById(button.getAttribute('aria-controls'));
+  menu.hidden = false;
+  menu.querySelector('button').focus();
+}
+
+// Left and Right go from menu to menu, as in the desktop's menu bar: from a closed menu's
+// button to the next button, from an open menu to the next menu, opened.
+function besideMenu(button, step, open) {
+  const next = menuButtons[(menuButtons.indexOf(button) + step + menuButtons.length) % menuButtons.length];
+  if (open) openMenu(next);
+  else next.focus();
+}
+
+for (const button of menuButtons) {
   const menu = document.getElementById(button.getAttribute('aria-controls'));
   button.addEventListener('click', () => {
-    closeMenus(button);
-    const open = button.getAttribute('aria-expanded') !== 'true';
-    button.setAttribute('aria-expanded', String(open));
-    menu.hidden = !open;
-    if (open) menu.querySelector('button').focus();
+    if (button.getAttribute('aria-expanded') === 'true') closeMenus();
+    else openMenu(button);
+  });
+  button.addEventListener('keydown', e => {
+    if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') besideMenu(button, e.key === 'ArrowLeft' ? -1 : 1, false);
+    else if (e.key === 'ArrowDown') openMenu(button);
+    else return;
+    e.preventDefault();
   });
   menu.addEventListener('keydown', e => {
     const items = [...menu.querySelectorAll('button')];
@@ -170,6 +193,10 @@ for (const button of bar.querySelectorAll('[aria-haspopup]')) {
       button.focus();
     } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
       items[(at + (e.key === 'ArrowDown' ? 1 : items.length - 1)) % items.length].focus();
+    } else if (e.key === 'Home' || e.key === 'End') {
+      items[e.key === 'Home' ? 0 : items.length - 1].focus();
+    } else if (e.key === 'ArrowLeft' || e.key === 'ArrowRight') {
+      besideMenu(button, e.key === 'ArrowLeft' ? -1 : 1, true);
     } else {
       return;
     }
@@ -190,17 +217,22 @@ const commands = {
   'open-aside': () => showAside(),
   'save': () => save(fileName || defaultName()),
   'save-as': () => {
-    const name = prompt('Имя файла отчёта:', fileName || defaultName());
-    if (name) save(fileName = withExtension(name));
+    saveAsName.value = fileName || defaultName();
+    saveAsBox.returnValue = '';
+    openModal(saveAsBox);
   },
   'print': () => {
     showReport(true);
     print();
   },
+  'report': () => {
+    showReport(true);
+    document.getElementById('report-student').focus();
+  },
+  'check': () => check(),
   // The bench's byte order mark is dropped as its text is decoded; the file needs it again.
   'csv': () => download(defaultName().replace(/\.trevalon-report$/, '') + '-журнал.csv',
                         '\ufeff' + api.journalCsv(), 'text/csv'),
-  'report': () => showReport(reportPane.hidden),
   'help': () => openManual(),
   'about': () => openAbout(),
 };
@@ -211,12 +243,36 @@ for (const item of bar.querySelectorAll('[data-command]')) {
   });
 }
 
+// The page's own shortcuts: the desktop's with Alt added (Ctrl+Alt+S where the desktop has
+// Ctrl+S), for Ctrl+S, Ctrl+O or Ctrl+R are the browser's. Chromium and Firefox leave Ctrl+Alt
+// and a letter to the page, and Orca takes none (its Alt+Shift and a letter list a page's links
+// or headings); «Новый отчёт» has none, as NVDA starts itself again on Ctrl+Alt+N. Read by the
+// key's place, so a Russian layout gives the same letters. Each is said in its menu item.
+const shortcuts = [...bar.querySelectorAll('[aria-keyshortcuts^="Control+"]')].map(item => {
+  const keys = item.getAttribute('aria-keyshortcuts').split('+');
+  return { code: 'Key' + keys.at(-1), shift: keys.includes('Shift'), command: item.dataset.command };
+});
+addEventListener('keydown', e => {
+  if (!e.ctrlKey || !e.altKey || e.metaKey) return;
+  const shortcut = shortcuts.find(s => s.code === e.code && s.shift === e.shiftKey);
+  if (!shortcut) return;
+  e.preventDefault();
+  e.stopPropagation();
+  if (document.querySelector('dialog[open]')) return;  // a box open answers first
+  closeMenus();
+  commands[shortcut.command]();
+}, true);
+
 function showReport(visible) {
   reportPane.hidden = !visible;
-  document.getElementById('menu-report').setAttribute('aria-expanded', String(visible));
   if (visible) refresh();
   dispatchEvent(new Event('resize'));  // the panel fits the room left
 }
+
+document.getElementById('report-close').addEventListener('click', () => {
+  showReport(false);
+  document.getElementById('menu-report').focus();
+});
 
 // ----- files -----
 
@@ -239,6 +295,20 @@ function save(name) {
   download(name, api.reportFile());
   api.reportSaved();
   refresh();
+  say(`Отчёт сохранён в файл «${name}».`);
+}
+
+saveAsBox.addEventListener('close', () => {
+  const name = saveAsName.value.trim();
+  if (saveAsBox.returnValue === 'ok' && name) save(fileName = withExtension(name));
+});
+
+// What the bar's status line says: a save, an opening. Said by a screen reader too.
+function say(text) {
+  const status = document.getElementById('bar-said');
+  status.textContent = '';
+  // Emptied first, so the same words said twice are heard twice.
+  requestAnimationFrame(() => { status.textContent = text; });
 }
 
 // Work the student's own file does not hold is not thrown away without a question: true when
@@ -296,7 +366,8 @@ function opened(name, message) {
   fileName = name;
   taken();
   showReport(true);  // a file is opened to be read: its report comes up, as on the desktop
-  tell(api.report().audit.join(' '));
+  tell([...api.report().audit, api.report().tally].join(' ').trim());
+  say(name ? `Открыт отчёт из файла «${name}».` : 'Открыт отложенный отчёт.');
 }
 
 // A report taken up (new, opened or given back): the bench shows where it stands, the forms are
@@ -362,12 +433,14 @@ const el = (tag, props = {}, ...children) => {
   return node;
 };
 
-function cellControl(cell, label) {
+// A conclusion is sentences: a box of several lines.
+function cellControl(cell, label, lines) {
   if (cell.kind === 'given' || cell.kind === 'observed') {
     const node = el('span', { className: 'value ' + cell.kind });
     return [node, node];
   }
-  const input = el('input', { type: 'text', id: 'cell-' + cell.id, className: cell.kind, spellcheck: false });
+  const input = lines ? el('textarea', { rows: 3 }) : el('input', { type: 'text' });
+  Object.assign(input, { id: 'cell-' + cell.id, className: cell.kind, spellcheck: false });
   input.setAttribute('aria-label', label);
   input.addEventListener('change', () => {
     api.setReport(cell.id, input.value);
@@ -380,16 +453,85 @@ function cellControl(cell, label) {
 // On paper a typed value is text that wraps, where a field would cut it off.
 const paperCopy = input => input.after(el('span', { className: 'paper', id: input.id + '-paper' }));
 
-function placeCell(cell, label) {
-  const [node, control] = cellControl(cell, label);
+function placeCell(cell, label, lines = false) {
+  const [node, control] = cellControl(cell, label, lines);
   const mark = el('span', { className: 'mark', id: 'mark-' + cell.id });
   // What the cell is and how it stands, for the ear: the bench's words, as on the desktop.
   const state = el('span', { hidden: true, id: 'state-' + cell.id });
-  cellNodes.set(cell.id, { node: control, kind: cell.kind, mark, state });
-  if (control.tagName !== 'INPUT') return [node, mark];
+  cellNodes.set(cell.id, { node: control, kind: cell.kind, mark, state, label });
+  if (control.tagName === 'SPAN') return [node, mark];
   control.setAttribute('aria-describedby', state.id);
   const paper = el('span', { className: 'paper', id: control.id + '-paper' });
   return [node, paper, mark, state];
+}
+
+// A table of cells is one stop of Tab, and the arrows move from cell to cell (the grid pattern
+// with a roving tab stop). A cell is said whole when it takes the focus: its column, its row,
+// its value for the ear and its state. Typing, F2 or Enter edits a cell; Enter keeps what was
+// typed and Escape takes it back (in a box of lines, Escape keeps it), and the focus returns to
+// the cell, which then says its new value.
+function gridOf(table) {
+  table.setAttribute('role', 'grid');
+  const cells = () => [...table.tBodies[0].rows].map(tr => [...tr.querySelectorAll('td')]);
+  const go = td => {
+    for (const other of table.querySelectorAll('td[tabindex="0"]')) other.tabIndex = -1;
+    td.tabIndex = 0;
+    td.focus();
+  };
+  const editorOf = td => td.querySelector('input, textarea');
+  table.addEventListener('focusin', e => {
+    const td = e.target.closest('td');
+    if (!td) return;
+    if (e.target === editorOf(td)) e.target.dataset.before = e.target.value;  // what Escape gives back
+    if (td.tabIndex === 0) return;
+    for (const other of table.querySelectorAll('td[tabindex="0"]')) other.tabIndex = -1;
+    td.tabIndex = 0;
+  });
+  table.addEventListener('keydown', e => {
+    const td = e.target.closest('td');
+    if (!td) return;
+    const editor = editorOf(td);
+    if (e.target === editor) {
+      if (e.key === 'Escape' && editor.tagName === 'INPUT') editor.value = editor.dataset.before;
+      if (e.key === 'Escape' || (e.key === 'Enter' && editor.tagName === 'INPUT')) {
+        e.preventDefault();
+        e.stopPropagation();
+        go(td);  // the field's change is taken as it loses the focus
+      }
+      return;
+    }
+    if (e.target !== td) return;
+    const grid = cells();
+    const row = grid.findIndex(tds => tds.includes(td));
+    const column = grid[row].indexOf(td);
+    const to = {
+      ArrowLeft: [row, column - 1], ArrowRight: [row, column + 1],
+      ArrowUp: [row - 1, column], ArrowDown: [row + 1, column],
+      Home: [e.ctrlKey ? 0 : row, 0], End: [e.ctrlKey ? grid.length - 1 : row, grid[row].length - 1],
+    }[e.key];
+    if (to) {
+      e.preventDefault();
+      const next = grid[to[0]]?.[to[1]];
+      if (next) go(next);
+      return;
+    }
+    if (!editor || e.ctrlKey || e.altKey || e.metaKey) return;
+    const typing = e.key.length === 1 && e.key !== ' ';
+    if (!typing && e.key !== 'F2' && e.key !== 'Enter') return;
+    // A typed character goes on into the field, which takes the focus first.
+    if (!typing) e.preventDefault();
+    editor.focus();
+    if (typing) editor.select();
+  });
+  const first = table.querySelector('tbody td');
+  if (first) first.tabIndex = 0;
+}
+
+// A cell's words when it takes the focus: its column, value and state, the mark said in them and
+// not again by itself. The reader adds the row (the header row and the numbers are hidden from
+// it, so that its count is the rows' numbers).
+function cellLabel(place, cell) {
+  return `${place.column}: ${cell.heard || 'пусто'}, ${cell.state}`;
 }
 
 function layOut(data) {
@@ -402,19 +544,34 @@ function layOut(data) {
       if (part.heading) section.append(el('h4', {}, part.heading));
       for (const item of part.items) {
         if (item.field) {
-          const field = el('div', { className: 'field' }, el('span', { className: 'label' }, item.caption));
-          field.append(...placeCell(item.field, item.caption));
+          const field = el('div', { className: 'field' + (item.words ? ' words' : '') },
+                           el('span', { className: 'label' }, item.caption));
+          field.append(...placeCell(item.field, item.caption, item.words));
           section.append(field);
           continue;
         }
         if (!item.rows.length) continue;
-        const head = el('tr', {}, ...item.columns.map(c => el('th', { scope: 'col' }, c)));
-        const body = item.rows.map((row, r) => el('tr', {}, ...row.map((cell, c) => {
-          const td = el('td');
-          td.append(...placeCell(cell, `${item.columns[c]}, строка ${r + 1}`));
-          return td;
-        })));
-        section.append(el('table', {}, el('caption', {}, item.caption), el('thead', {}, head), el('tbody', {}, ...body)));
+        // Rows are numbered, so that an empty one is found again on paper and by ear.
+        const head = el('tr', {}, el('th', { scope: 'col', className: 'number' }, '№'),
+                        ...item.columns.map(c => el('th', { scope: 'col' }, c)));
+        head.setAttribute('aria-hidden', 'true');
+        const number = r => {
+          const th = el('th', { className: 'number' }, String(r + 1));
+          th.setAttribute('aria-hidden', 'true');
+          return th;
+        };
+        const body = item.rows.map((row, r) => el('tr', {}, number(r),
+          ...row.map((cell, c) => {
+            const td = el('td', { tabIndex: -1 });
+            td.append(...placeCell(cell, `${item.columns[c]}, строка ${r + 1}`));
+            const place = cellNodes.get(cell.id);
+            Object.assign(place, { cell: td, column: item.columns[c] });
+            if (place.node.tagName !== 'SPAN') place.node.tabIndex = -1;
+            return td;
+          })));
+        const table = el('table', {}, el('caption', {}, item.caption), el('thead', {}, head), el('tbody', {}, ...body));
+        gridOf(table);
+        section.append(table);
       }
     }
     parts.push(section);
@@ -441,7 +598,7 @@ function refresh() {
   for (const cell of cells) {
     const place = cellNodes.get(cell.id);
     if (!place) continue;
-    if (place.node.tagName === 'INPUT') {
+    if (place.node.tagName !== 'SPAN') {
       if (document.activeElement !== place.node) place.node.value = cell.value;
       document.getElementById(place.node.id + '-paper').textContent = cell.value;
       place.node.setAttribute('aria-invalid', String(cell.mark === 'wrong'));
@@ -452,6 +609,7 @@ function refresh() {
     place.mark.textContent = cell.notObserved || cell.mark !== 'none' ? cell.state : '';
     place.state.textContent = cell.state;
     place.mark.className = 'mark ' + (cell.notObserved ? 'wrong' : cell.mark);
+    if (place.cell) place.cell.setAttribute('aria-label', cellLabel(place, cell));
   }
   document.getElementById('report-missing').replaceChildren(...data.stillToDo.map(line => el('li', {}, line)));
   document.getElementById('report-checks').textContent = `«Проверить» нажата: ${data.checks}`;
@@ -500,12 +658,17 @@ addEventListener('mouseup', e => {
   selectedOnFocus = null;
 });
 
-document.getElementById('report-check').addEventListener('click', () => {
+// «Проверить», from its button or its shortcut anywhere: the marks are read in the report,
+// which comes up if it was not shown, and the tally is said.
+function check() {
+  const shown = !reportPane.hidden;
   const found = api.checkReport();
   show(api.takeEvents());  // «Проверить» is an action of the journal: its hooks keep it
-  refresh();
-  tell(found);
-});
+  showReport(true);
+  if (shown) tell(found);
+  else requestAnimationFrame(() => tell(found));  // said once the pane's status is in the tree
+}
+document.getElementById('report-check').addEventListener('click', check);
 
 // ----- the teacher's table of a group -----
 
@@ -580,7 +743,8 @@ function answerOffer({ keys, snapshot, lines }, answer) {
     taken();
     removeSlot(keys);
     showReport(true);
-    tell(api.report().audit.join(' '));
+    // What the last «Проверить» found is shown again beside the button.
+    tell([...api.report().audit, api.report().tally].join(' ').trim());
   } else if (answer === 'new') {
     const text = api.autosaveWhole(snapshot, lines);
     try {

@@ -157,6 +157,8 @@ Json CellRecord(const TReport& report, const std::string& id, TCellKind kind) {
     return {{"id", id},
             {"kind", NameOf(kCellKindNames, kind)},
             {"value", value},
+            // A code word is said digit by digit, as the panel's are.
+            {"heard", ForTheEar(value)},
             {"mark", NameOf(kMarkNames, mark)},
             {"notObserved", notObserved},
             {"state", CellState(kind, mark, value.empty(), notObserved)}};
@@ -171,6 +173,7 @@ Json ReportRecord() {
     walk.section = [&](const TExperimentForm&, const TSectionForm&) { items = Json::array(); };
     walk.field = [&](const TExperimentForm& form, const TItemForm& item) {
         items.push_back({{"caption", item.caption},
+                         {"words", item.words},
                          {"field", CellRecord(report, FieldId(form.number, item.id), item.kind)}});
     };
     walk.table = [&](const TExperimentForm& form, const TItemForm& item, int count) {
@@ -211,7 +214,9 @@ Json ReportRecord() {
             {"stillToDo", gSession->StillToDo()},
             {"audit", AuditSentences(gSession->Audit())},
             {"unsaved", gSession->Unsaved()},
-            {"checks", gSession->Checks()}};
+            {"checks", gSession->Checks()},
+            // The marks a resumed or opened report holds, counted as «Проверить» counts them.
+            {"tally", gSession->Checks() > 0 ? CheckSummary(report) : std::string()}};
 }
 
 TKeyboardRole RoleOf(std::string_view element) {

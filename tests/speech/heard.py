@@ -43,11 +43,20 @@ REPORT_WALK = {
                 ("Tab", "Информационные символы", 1),
                 ("Tab", "Проверочные символы через информационные", 1),
                 ("ctrl+k", "Проверено: верно 0, неверно 0", 1)],
-    "page": [("Tab", "Отчёт", 3), ("Return", None, 1), ("Tab", "Выполнил", 16),
-             ("Tab", "Группа", 1), ("Tab", "Дата", 1), ("Tab", "Вариант", 1), ("Tab", "Проверил", 1),
-             ("Tab", "Оценка", 1),
+    # The page: the first Tab, each menu's name and first item, the report by its shortcut, a
+    # table's cell with its column, kind and row, a typed value read back, the tally by the
+    # shortcut and the mark in the cell. Several texts, all wanted, are joined by " | ".
+    "page": [("Tab", "Файл", 1), ("Return", "Файл меню | Новый отчёт", 1),
+             ("Right", "Отчёт меню | Показать отчёт Ctrl+Alt+R", 1),
+             ("Right", "Справка меню | Руководство F1", 1), ("Escape", None, 1),
+             ("ctrl+alt+r", "Выполнил", 1), ("Tab", "Группа", 1), ("Tab", "Дата", 1),
+             ("Tab", "Вариант", 1), ("Tab", "Проверил", 1), ("Tab", "Оценка", 1),
              ("Tab", "Проверить", 1), ("Tab", "Информационные символы", 1),
-             ("shift+Tab", "Проверить", 1), ("space", "Проверено: верно 0, неверно 0", 1)],
+             ("Tab", "Строка G: пусто, вводится, проверяется кнопкой «Проверить» | строка 1", 2),
+             ("1", None, 1), ("0", None, 1), ("0", None, 1), ("1", None, 1),
+             ("Return", "Строка G: 1 0 0 1, вводится", 1),
+             ("ctrl+alt+k", "Проверено: верно 1, неверно 0", 1), ("Down", "строка 2", 1),
+             ("Up", "Строка G: 1 0 0 1, верно | строка 1", 1)],
 }
 
 
@@ -208,14 +217,18 @@ def examples(tool, page):
     return found
 
 
-def judge(press, lines):
+# The warning box's button as each edition names it.
+BOX_BUTTON = {"page": "ОК", "desktop": "OK"}
+
+
+def judge(press, lines, button):
     """What is wrong with the lines spoken after a key, or None."""
     said = [normal(line) for line in lines]
     name, change, warning = (normal(press[k]) for k in ("name", "change", "warning"))
     if warning:
         if sum(warning in line for line in said) != 1:
             return "the warning not said exactly once"
-        if not any(line.startswith("OK") for line in said):
+        if not any(line.startswith(button) for line in said):
             return "the box's button not said"
         return None
     if name:
@@ -229,6 +242,12 @@ def judge(press, lines):
     if ". ".join(said) != change:
         return "not exactly what changed"
     return None
+
+
+def was_heard(wanted, lines):
+    """Whether every text of `wanted` (joined by " | "; None: anything) is in a spoken line."""
+    return wanted is None or all(any(part in normal(line) for line in lines)
+                                 for part in wanted.split(" | "))
 
 
 def main():
@@ -264,7 +283,8 @@ def main():
                     orca.quiet(PATIENCE.get(press["key"], 6.0),
                                started=bool(press["name"] or press["change"] or press["warning"]))
                     lines = orca.take()
-                    fault = judge(press, lines)
+                    fault = judge(press, lines,
+                                  BOX_BUTTON["page" if target.endswith(".html") else "desktop"])
                     if at > 0 or fault is None or skips == 0:
                         break
                     skips -= 1
@@ -284,7 +304,7 @@ def main():
                 time.sleep(0.2)
                 orca.quiet(PATIENCE.get(key, 6.0), started=wanted_text is not None)
                 lines = orca.take()
-                heard = wanted_text is None or any(wanted_text in normal(line) for line in lines)
+                heard = was_heard(wanted_text, lines)
                 if heard:
                     break
             print(("   " if heard else "!! ") + key.ljust(10) + " wanted: " +

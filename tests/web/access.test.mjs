@@ -81,7 +81,8 @@ async function tree(page) {
 // Where the tree differs from the bench logic's list and from the oracle's state, one line each.
 function treeDifferences(seen, expected, state) {
   const out = [];
-  const panel = seen.filter(n => n.element !== '' && (n.role !== 'button' || n.element.startsWith('K')));
+  // The panel's own: the bar's status line and the menus' buttons are not.
+  const panel = seen.filter(n => NAMES.includes(n.element));
   if (panel.map(n => n.element).join() !== expected.map(e => e.element).join())
     out.push(`order ${panel.map(n => n.element)}, expected ${expected.map(e => e.element)}`);
   for (const e of expected) {
@@ -199,7 +200,7 @@ test('a worked example of each experiment by keys alone, read through the tree',
           .map(name => name.endsWith(': горит') ? '1' : name.endsWith(': не горит') ? '0' : '?').join('');
         assert.equal(read, word, `${example.name}: ${prefix}`);
       }
-      const display = seen.find(n => n.role === 'status');
+      const display = seen.find(n => n.element === 'D5');
       assert.equal(display.name, 'Дисплей');
       if (typeof example.said === 'string') assert.equal(await said(page), example.said, example.name);
       else assert.match(await said(page), example.said, example.name);

@@ -78,6 +78,8 @@ test('a filled report survives the tab closed and comes back once, with the benc
     assert.equal(before.student, STUDENT);
     assert.match(before.mark, /^(верно|неверно)$/);
     const bench = (await snapshot(page)).elements.S41.tag;
+    const tally = await page.textContent('#report-said');
+    assert.match(tally, /^Проверено: /);
     await page.close();
 
     const again = await context.newPage();
@@ -88,6 +90,8 @@ test('a filled report survives the tab closed and comes back once, with the benc
     await again.waitForSelector('#report', { state: 'visible' });
     assert.deepEqual(await reportState(again, ids), before);
     assert.equal((await snapshot(again)).elements.S41.tag, bench);
+    // The last «Проверить»'s tally is shown again.
+    assert.equal(await again.textContent('#report-said'), tally);
     await again.close();
 
     // Put aside, it is offered no more, but the menu opens it again, and deletes it.
@@ -103,6 +107,8 @@ test('a filled report survives the tab closed and comes back once, with the benc
     assert.match(await third.textContent('#aside-rows'), new RegExp(`${STUDENT}ИБ-222`));
     await third.click('#aside-rows button:text("Открыть")');
     await third.waitForSelector('#report', { state: 'visible' });
+    await third.waitForFunction(() => document.getElementById('bar-said').textContent !== '');
+    assert.equal(await third.textContent('#bar-said'), 'Открыт отложенный отчёт.');
     assert.deepEqual(await reportState(third, ids), before);
     third.once('dialog', dialog => dialog.accept());
     await command(third, '#menu-file', 'open-aside');
@@ -130,6 +136,8 @@ test('saved, opened again, printed on A4 with its values; a bad file changes not
                                              buffer: Buffer.from(text) });
     await page.waitForFunction(name => document.getElementById('report-student').value === name, STUDENT);
     assert.deepEqual(await reportState(page, ids), filled);
+    await page.waitForFunction(() => document.getElementById('bar-said').textContent.startsWith('Открыт'));
+    assert.equal(await page.textContent('#bar-said'), 'Открыт отчёт из файла «anna.trevalon-report».');
 
     // Each refused with a message, whatever its size, and the report in hand stays as it was.
     const bad = [
@@ -167,10 +175,33 @@ test('saved, opened again, printed on A4 with its values; a bad file changes not
     const pdf = await page.pdf({ preferCSSPageSize: true });
     const size = pdf.toString('latin1').match(/\/MediaBox \[0 0 ([\d.]+) ([\d.]+)\]/);
     assert.deepEqual([Math.round(size[1]), Math.round(size[2])], [595, 842], 'A4 in points');
-    // The paper form with the values in it: the name, the typed and the free cell.
+    // The paper form with the values in it: the name, the typed and the free cell; no list of
+    // what is still to do, and every word of the tables' captions whole on its line.
     const paper = execFileSync('pdftotext', ['-', '-'], { input: pdf, encoding: 'utf8' });
     for (const value of [STUDENT, 'ИБ-22', filled.typed, filled.free, 'Опыт 3'])
       assert.ok(paper.includes(value), `${value} on paper`);
+    assert.ok(!paper.includes('Ещё не сделано'), 'no task list on the form');
+    const words = new Set(paper.split(/[\s,:()«»]+/));
+    const captions = await page.$$eval('#report-forms th, #report-forms .value.given', nodes =>
+      nodes.flatMap(node => node.textContent.split(/[\s,:()«»]+/)).filter(word => /^[а-яё]{4,}\??$/i.test(word)));
+    assert.deepEqual([...new Set(captions)].filter(word => !words.has(word)), [], 'words broken on paper');
+    // The summary's parameter columns, as the paper lays them out, leave room to write «N₀ =».
+    await page.setViewportSize({ width: 680, height: 960 });  // A4 within its margins
+    const room = await page.evaluate(() => {
+      const summary = [...document.querySelectorAll('#report-forms table')]
+        .find(t => t.caption.textContent.startsWith('Сводная'));
+      const probe = summary.rows[1].cells[2].appendChild(document.createElement('span'));
+      probe.textContent = 'N₀ =';
+      const needed = probe.offsetWidth;
+      probe.remove();
+      return [...summary.rows[0].cells].filter(th => /^[krnd]$/.test(th.textContent))
+        .map(th => th.clientWidth - needed);
+    });
+    assert.equal(room.length, 4);
+    assert.ok(room.every(r => r >= 0), `room beside «N₀ =»: ${room}`);
+    // And every row, an empty one too, at least 5 mm high to write in (96 px to the inch).
+    const low = await page.$$eval('#report-forms tbody tr', rows => rows.filter(tr => tr.offsetHeight < 5 / 25.4 * 96).length);
+    assert.equal(low, 0, 'rows too low to write in');
     assert.deepEqual(errors, []);
   } finally {
     await context.close();
@@ -199,7 +230,7 @@ test('several files opened at once make the group table; the journal exports as 
   try {
     await fill(page);
     const text = await saved(page);
-    const [csv] = await Promise.all([page.waitForEvent('download'), command(page, '#menu-file', 'csv')]);
+    const [csv] = await Promise.all([page.waitForEvent('download'), command(page, '#menu-report', 'csv')]);
     assert.match(readFileSync(await csv.path(), 'utf8'), /^\ufeffВремя \(UTC\),Действие.*\r\n.*,переключатель вперёд,S41,мышь,/s);
 
     await page.setInputFiles('#open-file', [
@@ -226,12 +257,20 @@ test('the bar and the report by keyboard alone, and axe-core finds nothing on th
     await page.keyboard.press('Enter');
     assert.equal(await page.evaluate(() => document.activeElement.dataset.command), 'new');
     await page.keyboard.press('ArrowUp');
-    assert.equal(await page.evaluate(() => document.activeElement.dataset.command), 'csv');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.command), 'print');
     await page.keyboard.press('Escape');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-file');
-    await page.keyboard.press('Tab');
+    // Right goes on to the next menu, Tab too; its first item shows the report.
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'menu-report');
+    await page.keyboard.press('Enter');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.command), 'report');
+    await page.keyboard.press('ArrowRight');
+    assert.equal(await page.evaluate(() => document.activeElement.dataset.command), 'help');
+    await page.keyboard.press('ArrowLeft');
     await page.keyboard.press('Enter');
     assert.equal(await page.isVisible('#report'), true);
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'report-student');
     await fill(page);
     await page.addScriptTag({ content: AXE });
     const found = await page.evaluate(async () => {
@@ -248,13 +287,129 @@ test('the bar and the report by keyboard alone, and axe-core finds nothing on th
   }
 });
 
+// A table is one stop of Tab and the arrows go from cell to cell; a cell says its column, value
+// digit by digit and state, the reader its row (the header row hidden from it, so its count is
+// the rows' numbers); typing edits a cell, Enter keeps and Escape takes back.
+test('the report\'s tables by the arrows: each cell said once with its column, value and mark', async () => {
+  const { context, page, errors } = await open(browser);
+  try {
+    await page.keyboard.press('Control+Alt+R');
+    const stops = await page.$$eval('#report-forms table', tables => tables.map(t =>
+      [...t.querySelectorAll('input, textarea, td, th')].filter(n => n.tabIndex >= 0).length));
+    assert.deepEqual(new Set(stops), new Set([1]), 'one Tab stop a table');
+    assert.deepEqual(await page.$$eval('#report-forms table', tables => [...new Set(tables.map(t =>
+      [t.tHead.rows[0], ...t.querySelectorAll('tbody th')].every(n => n.getAttribute('aria-hidden') === 'true')))]), [true]);
+    // The focused element, its row and its words (an editor: its value).
+    const where = () => page.evaluate(() => {
+      const at = document.activeElement;
+      return [at.tagName, at.closest('tr')?.rowIndex, at.tagName === 'TD' ? at.getAttribute('aria-label') : at.value];
+    });
+    const waiting = 'Строка G: пусто, вводится, проверяется кнопкой «Проверить»';
+    // The generator matrix's first row: a typed cell of one column.
+    await page.focus('#report-forms td[tabindex="0"]');
+    assert.deepEqual(await where(), ['TD', 1, waiting]);
+    const steps = [
+      [['1', '0', '0', '1', 'Enter'], 'TD', 1, 'Строка G: 1 0 0 1, вводится, проверяется кнопкой «Проверить»'],
+      [['ArrowDown'], 'TD', 2, waiting],
+      [['F2'], 'INPUT', 2, ''],
+      [['1', '1', 'Escape'], 'TD', 2, waiting],
+      [['ArrowUp', 'Enter'], 'INPUT', 1, '1001'],
+      [['Escape', 'ArrowLeft', 'ArrowRight', 'ArrowDown', 'ArrowDown', 'ArrowDown'], 'TD', 3, waiting],
+      [['Control+Home'], 'TD', 1, 'Строка G: 1 0 0 1, вводится, проверяется кнопкой «Проверить»'],
+    ];
+    for (const [keys, ...seen] of steps) {
+      for (const key of keys) await page.keyboard.press(key);
+      assert.deepEqual(await where(), seen, keys.join(' '));
+    }
+    // «Проверить»: the mark is in the cell's words, and the first row's is right or wrong.
+    await page.keyboard.press('Control+Alt+K');
+    await page.focus('#report-forms td[tabindex="0"]');
+    assert.match((await where())[2], /^Строка G: 1 0 0 1, (верно|неверно)$/);
+    // The answers' rows are numbered, as every table's.
+    const answers = await page.$$eval('#report-forms table', tables => tables
+      .filter(t => t.caption.textContent.startsWith('Ответы'))
+      .map(t => [...t.querySelectorAll('th.number')].map(th => th.textContent).join(' ')));
+    assert.ok(answers.length > 0 && answers.every(numbers => /^№ 1 2 3( \d+)*$/.test(numbers)), answers.join('; '));
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
+// Each of the page's shortcuts does what its menu item says, from the panel and from a field of
+// the report, and none reloads the page, leaves it or opens another.
+test('the shortcuts open what their menu items say and never leave the page', async () => {
+  const { context, page, errors, requests } = await open(browser, { acceptDownloads: true });
+  try {
+    const dialogOpen = id => page.evaluate(id => document.getElementById(id).open, id);
+    await page.evaluate(() => {
+      window.stayed = true;  // gone if the page is loaded again
+      window.print = () => { window.printed = (window.printed ?? 0) + 1; };
+    });
+    let loads = 0;
+    page.on('load', () => ++loads);
+    page.on('framenavigated', () => ++loads);
+    // The keys, their menu item, and what is seen once they are pressed.
+    const cases = [
+      ['Control+Alt+R', 'report', async () => {
+        assert.equal(await page.isVisible('#report'), true);
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'report-student');
+      }],
+      ['Control+Alt+K', 'check', async () => {
+        await page.waitForFunction(() => document.getElementById('report-said').textContent !== '');
+        assert.match(await page.textContent('#report-said'), /^Проверено: верно 0, неверно 0/);
+      }],
+      ['Control+Alt+Shift+S', 'save-as', async () => {
+        assert.equal(await dialogOpen('save-as'), true);
+        assert.match(await page.inputValue('#save-as-name'), /\.trevalon-report$/);
+        await page.fill('#save-as-name', 'моя работа');
+        const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+        assert.equal(download.suggestedFilename(), 'моя работа.trevalon-report');
+        await page.waitForFunction(() => document.getElementById('bar-said').textContent !== '');
+        assert.equal(await page.textContent('#bar-said'), 'Отчёт сохранён в файл «моя работа.trevalon-report».');
+      }],
+      ['Control+Alt+S', 'save', null],  // under the name given last
+      ['Control+Alt+O', 'open', null],
+      ['Control+Alt+P', 'print', async () => {
+        assert.equal(await page.evaluate(() => window.printed), 1);
+      }],
+    ];
+    assert.deepEqual(await page.$$eval('#bar [aria-keyshortcuts^="Control"]', items => items.map(i => i.dataset.command).sort()),
+                     cases.map(c => c[1]).sort(), 'every shortcut tried');
+    const places = { 'the panel': () => page.focus('#controls [tabindex="0"], #controls button'),
+                     'a field of the report': () => page.focus('#report-group') };
+    for (const [keys, command, seen] of cases) {
+      const item = page.locator(`[data-command="${command}"]`);
+      assert.equal(await item.getAttribute('aria-keyshortcuts'), keys, command);
+      assert.ok((await item.textContent()).endsWith(keys.replace('Control', 'Ctrl')), `${command} shows its keys`);
+      // The first from the panel, where the report is still hidden; the rest from a field of it.
+      await places[command === 'report' ? 'the panel' : 'a field of the report']();
+      if (command === 'save') {
+        const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press(keys)]);
+        assert.equal(download.suggestedFilename(), 'моя работа.trevalon-report');
+      } else if (command === 'open') {
+        const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press(keys)]);
+        assert.equal(chooser.isMultiple(), true);
+      } else {
+        await page.keyboard.press(keys);
+        await seen();
+      }
+      assert.deepEqual([loads, await page.evaluate(() => window.stayed)], [0, true], keys);
+    }
+    assert.deepEqual(requests, []);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+  }
+});
+
 // ----- the session's beginnings, its storage and its files -----
 
 // How many turns of S41 the journal shows, and how many this tab's autosave holds (the slot
 // whose heartbeat is freshest).
 async function turnsOfS41(page) {
   return page.evaluate(() => {
-    if (document.getElementById('report').hidden) document.getElementById('menu-report').click();
+    if (document.getElementById('report').hidden) document.querySelector('[data-command="report"]').click();
     const journal = document.getElementById('journal-section');
     journal.open = true;
     journal.dispatchEvent(new Event('toggle'));
@@ -279,7 +434,7 @@ async function dismissWarning(page) {
 }
 
 async function typeStudent(page, name) {
-  await page.click('#menu-report');
+  await command(page, '#menu-report', 'report');
   await page.fill('#report-student', name);
   await page.press('#report-student', 'Tab');
 }

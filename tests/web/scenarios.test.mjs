@@ -236,7 +236,7 @@ for (const close of ['Enter', 'Escape', 'OK']) {
                  sign: !!dialog.querySelector('svg.sign'),
                  buttons: [...dialog.querySelectorAll('button')].map(b => b.textContent) };
       });
-      assert.deepEqual(box, { open: true, modal: true, caption: 'ВНИМАНИЕ!!!', sign: true, buttons: ['OK'] });
+      assert.deepEqual(box, { open: true, modal: true, caption: 'ВНИМАНИЕ!!!', sign: true, buttons: ['ОК'] });
       let seen = await snapshot(page);
       assert.equal(seen.warning, 'Код с постоянным весом должен содержать только две единицы!');
       assert.deepEqual([seen.elements.K211.tag, seen.elements.K211.picture], [0, 'K0']);
