@@ -140,7 +140,7 @@ function putAside() {
 
 // Today as the desktop writes it, 18.12.2026. Not toLocaleDateString: a tab's first call to it
 // loads the browser's locale data, which costs the page's start tens of milliseconds.
-const today = () => {
+export const today = () => {
   const now = new Date(), two = n => String(n).padStart(2, '0');
   return `${two(now.getDate())}.${two(now.getMonth() + 1)}.${now.getFullYear()}`;
 };
@@ -304,7 +304,7 @@ saveAsBox.addEventListener('close', () => {
 });
 
 // What the bar's status line says: a save, an opening. Said by a screen reader too.
-function say(text) {
+export function say(text) {
   const status = document.getElementById('bar-said');
   status.textContent = '';
   // Emptied first, so the same words said twice are heard twice.

@@ -6,7 +6,8 @@
 // page is as it always was.
 
 import { api } from './bench.js';
-import { forgetAutosave, sessionTaken } from './report.js';
+import { openWarning } from './dialogs.js';
+import { forgetAutosave, say, sessionTaken, today } from './report.js';
 
 // The two run-times' words for the same things.
 const SITE_VERSIONS = [
@@ -54,10 +55,10 @@ export function findSite(from = window) {
 }
 
 let site = null;
-let siteSaid = null;         // the status region of the site's word
 let siteStarted = 0;         // when this launch began, for the session's time
 let siteSent = '';           // the learner's state as last committed
 let siteLeftOutTold = false;
+let siteRefusalTold = false;  // since the site last took the work
 let siteEnded = false;
 const siteIndex = new Map();  // a cell's interaction number on this site
 let siteNextIndex = 0;
@@ -74,7 +75,9 @@ function siteError() {
   return `ошибка ${code}: ${siteCall('errorText', code)}`;
 }
 
-const siteTell = text => { if (siteSaid) siteSaid.textContent = text; };
+// What the student must know is said in the warning box, which he cannot miss; what holds for a
+// while stays in the bar's status line.
+const siteTell = text => { if (text) openWarning(text); };
 
 function siteTime() {
   const seconds = Math.round((Date.now() - siteStarted) / 1000);
@@ -101,15 +104,21 @@ function siteCommit() {
   set(site.sessionTime, siteTime());
   if (!refused && !siteOk(siteCall('commit', ''))) refused = siteError();
   if (refused) {
-    siteTell('Сайт курса не принял сохранение работы (' + refused + '). Работа не потеряна: ' +
-             'браузер хранит её у себя, и страница попробует снова через несколько минут; ' +
-             'можно и сохранить отчёт в файл (Файл → Сохранить).');
+    // Told once, not at every try of the next minutes.
+    if (!siteRefusalTold) {
+      siteTell('Сайт курса не принял сохранение работы (' + refused + '). Работа не потеряна: ' +
+               'браузер хранит её у себя, и страница попробует снова через несколько минут; ' +
+               'можно и сохранить отчёт в файл (Файл → Сохранить).');
+    }
+    siteRefusalTold = true;
+    say('Сайт курса не принял работу: она хранится в браузере.');
     return false;
   }
   siteSent = state.data;
   siteMarksDue = false;
   for (const [id, sent] of answered) siteAnswered.set(id, sent);
-  if (!state.journalLeftOut && siteSaid?.textContent.startsWith('Сайт курса не принял')) siteTell('');
+  if (siteRefusalTold) say('Сайт курса сохранил работу.');
+  siteRefusalTold = false;
   return true;
 }
 
@@ -156,9 +165,6 @@ function siteEnd() {
 export function startSite() {
   site = findSite();
   if (!site) return false;
-  siteSaid = Object.assign(document.createElement('p'), { id: 'site-said' });
-  siteSaid.setAttribute('role', 'status');
-  document.getElementById('bar').after(siteSaid);
   if (!siteOk(siteCall('init', ''))) {
     siteTell('Сайт курса не начал попытку (' + siteError() + '): работа хранится только в браузере.');
     site = null;
@@ -184,7 +190,7 @@ export function startSite() {
     said = resumed.said;
     siteSent = kept;
   }
-  if (!siteSent && given) api.newReport(given, new Date().toLocaleDateString('ru-RU'));
+  if (!siteSent && given) api.newReport(given, today());
   // A variant the site gives is the one a new report gets too.
   if (given) {
     for (const id of ['report-variant', 'new-variant']) document.getElementById(id).readOnly = true;
@@ -197,7 +203,7 @@ export function startSite() {
     api.setReport('student', learner);
     student.readOnly = true;
   }
-  // What there is to say of the session the site gave back is said once, in the site's line.
+  // What there is to say of the session the site gave back is said once.
   sessionTaken('');
   siteTell(said.join(' '));
 

@@ -84,7 +84,9 @@ const shown = frame => frame.evaluate(() => {
     cells,
     missing: [...document.querySelectorAll('#report-missing li')].map(li => li.textContent),
     s41: document.getElementById('S41').dataset.tag,
-    said: document.getElementById('site-said')?.textContent ?? null,
+    // The warning box's words while it is open, and the bar's status line.
+    said: [document.getElementById('warning').open ? document.getElementById('warning-text').textContent : '',
+           document.getElementById('bar-said').textContent].join(' ').trim(),
   };
 });
 
@@ -181,13 +183,15 @@ for (const [version, refusal, code] of [['2004', 'commit', '391'], ['1.2', 'set'
       await work(site.frame);
       const refused = await shown(site.frame);
       assert.match(refused.said, new RegExp(`не принял.*ошибка ${code}.*Работа не потеряна`, 's'));
+      await site.frame.click('#warning .ok');
       // The browser's own autosave holds the typed answer meanwhile.
       const kept = await site.frame.evaluate(() => Object.values(localStorage).join('\n'));
       assert.ok(kept.includes('1011'));
 
       await site.page.evaluate(() => { window.siteRefuses = ''; });
       await site.frame.click('#report-check');
-      assert.equal((await shown(site.frame)).said, '');
+      await site.frame.waitForFunction(() => document.getElementById('bar-said').textContent);
+      assert.equal((await shown(site.frame)).said, 'Сайт курса сохранил работу.');
       committed = await site.page.evaluate(() => window.siteCommits.at(-1));
     } finally {
       await site.context.close();
