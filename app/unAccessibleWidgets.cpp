@@ -29,11 +29,18 @@ TfrmTrevalon* PanelOf(const QObject* element) {
     return element ? qobject_cast<TfrmTrevalon*>(element->parent()) : nullptr;
 }
 
-// The window: its objects are the elements shown, in the order they are read.
+// The window: its objects are the elements shown, in the order they are read. Under the
+// program's menu bar it is the window's panel, not a second window: Orca said «рамка» for it at
+// the start, after the window's own title, and again whenever a menu gave the focus back.
 class TPanelAccessible : public QAccessibleWidget {
 public:
     explicit TPanelAccessible(TfrmTrevalon* panel)
-        : QAccessibleWidget(panel, QAccessible::Window) {}
+        : QAccessibleWidget(panel, panel->isWindow() ? QAccessible::Window : QAccessible::Pane) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && !widget()->isWindow()) return QStringLiteral("Стенд");
+        return QAccessibleWidget::text(t);
+    }
 
     int childCount() const override { return int(Children().size()); }
 
