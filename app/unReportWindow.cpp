@@ -76,7 +76,7 @@ private:
 
 // A caption broken at spaces into lines of about `width` characters, so that a column is as
 // wide as its values or its longest word, not as its whole caption.
-QString Wrapped(const QString& caption, int width = 14) {
+QString Wrapped(const QString& caption, int width = 10) {
     QStringList lines;
     for (const QString& word : caption.split(' ', Qt::SkipEmptyParts)) {
         if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= width)
@@ -151,7 +151,7 @@ private:
 TReportWindow::TReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("Отчёт о лабораторной работе"));
-    resize(760, 640);
+    resize(900, 640);  // wide enough for its widest tables, the summary and the error vectors
 
     plainFocus_ = new TPlainFocus(this);
     tabs_ = new QTabWidget(this);
@@ -334,6 +334,14 @@ void TReportWindow::BuildForms(const TReportTasks& tasks) {
         for (const TColumnForm& column : item.columns) heads << Wrapped(Q(column.caption));
         table->setHorizontalHeaderLabels(heads);
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // The last column takes what the table's width leaves: Qt's width for a table sized to
+        // its contents falls a pixel short, which would scroll it.
+        table->horizontalHeader()->setStretchLastSection(true);
+        // A long value (a code's name) wraps in a taller row rather than widening its column.
+        table->horizontalHeader()->setMaximumSectionSize(
+            table->fontMetrics().horizontalAdvance(QStringLiteral("Переданное слово")));
+        table->setWordWrap(true);
+        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         // As wide as its columns: the report scrolls as a whole, never a table inside it.
         table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
         table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
