@@ -97,8 +97,10 @@ public:
                 return kind_ == TElementKind::Switch
                            ? ToQString(SwitchValueText(NameOf(*widget()), Element()->Tag))
                            : QString();
-            case QAccessible::Description:
-                return panel->Announcement(*widget());
+            case QAccessible::Description: {
+                const QString said = panel->Announcement(*widget());
+                return said.isEmpty() && kind_ == TElementKind::Switch ? PositionName() : said;
+            }
             default:
                 return QAccessibleWidget::text(t);
         }
@@ -150,6 +152,16 @@ public:
 
 private:
     TFlickerFreePaintBox* Element() const { return static_cast<TFlickerFreePaintBox*>(widget()); }
+
+    // Orca reads a slider's value as its bare number; the position's name follows it, so that a
+    // switch reached by Tab is heard as «1. Код с проверкой на чётность», as the manual says.
+    QString PositionName() const {
+        const std::string value = SwitchValueText(NameOf(*widget()), Element()->Tag);
+        const std::size_t dot = value.find(". ");
+        return dot == std::string::npos
+                   ? QString()
+                   : ToQString(ForTheEar(std::string_view(value).substr(dot + 2)));
+    }
 
     TElementKind kind_;
 };
