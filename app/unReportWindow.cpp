@@ -104,7 +104,7 @@ constexpr int kAfterActivation = 600;  // ms
 
 // Qt tells a screen reader of a table's focus after the focus of its current cell, and Orca then
 // says the table's size, never the cell; after an edit the focus comes back the same way. The
-// cell is told again once the focus has settled, so that the cell is what is heard.
+// cell told again once the focus has settled is what is heard.
 class TReportTable : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
@@ -204,6 +204,9 @@ TReportWindow::TReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     formsLayout_ = new QVBoxLayout(forms_);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
+    // The report is always taller than its window: a scroll bar that came and went would change
+    // the width its wrapped captions have, and with it their height, over and over.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidget(forms_);
     scroll->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(scroll, 1);
@@ -334,14 +337,10 @@ void TReportWindow::BuildForms(const TReportTasks& tasks) {
         for (const TColumnForm& column : item.columns) heads << Wrapped(Q(column.caption));
         table->setHorizontalHeaderLabels(heads);
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-        // The last column takes what the table's width leaves: Qt's width for a table sized to
-        // its contents falls a pixel short, which would scroll it.
-        table->horizontalHeader()->setStretchLastSection(true);
         // A long value (a code's name) wraps in a taller row rather than widening its column.
         table->horizontalHeader()->setMaximumSectionSize(
             table->fontMetrics().horizontalAdvance(QStringLiteral("Переданное слово")));
         table->setWordWrap(true);
-        table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         // As wide as its columns: the report scrolls as a whole, never a table inside it.
         table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
         table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -375,7 +374,8 @@ void TReportWindow::BuildForms(const TReportTasks& tasks) {
 
 void TReportWindow::ShowReport(const TReport& report, const std::set<std::string>& unobserved) {
     updating_ = true;
-    if (!built_ || !(shownTasks_ == report.tasks)) {
+    const bool rebuilt = !built_ || !(shownTasks_ == report.tasks);
+    if (rebuilt) {
         BuildForms(report.tasks);
         shownTasks_ = report.tasks;
         built_ = true;
@@ -417,6 +417,11 @@ void TReportWindow::ShowReport(const TReport& report, const std::set<std::string
             cell->setBackground(CellColour(view.kind, mark, unseen));
         }
     }
+    // The rows fit the task's values once, when they are laid out: rows that fit themselves
+    // at every change of every cell would keep a large report busy.
+    if (rebuilt)
+        for (QTableWidget* table : forms_->findChildren<QTableWidget*>())
+            table->resizeRowsToContents();
     missing_->clear();
     for (const std::string& line : MissingForTasks(report)) missing_->addItem(Q(line));
     if (missing_->count() == 0) missing_->addItem(Q(kAllDone));
