@@ -51,6 +51,26 @@ REPORT_WALK = {
 }
 
 
+# The desktop's own ways, walked on a fresh start: a key, the lines that must all be heard after
+# it (each the start of a spoken line), and how often the key may be pressed until they are.
+# The switch reached by Tab says its code; F10 and Right say each menu with its highlighted item;
+# Ctrl+N and Ctrl+K from the bench are heard; a report table's cell is heard with its column, its
+# kind and its value, again after a typed value is entered.
+DESKTOP_WALK = [
+    ("Tab", ["Лабораторная работа", "Код с проверкой на чётность"], 12),
+    ("F10", ["Файл", "Новый отчёт"], 1),
+    ("Right", ["Отчёт", "Показать отчёт"], 1),
+    ("Right", ["Справка", "Руководство"], 1),
+    ("Escape", [], 1), ("Escape", [], 1),
+    ("ctrl+n", ["Новый отчёт, вариант 1"], 1),
+    ("ctrl+k", ["Проверено: верно 0, неверно 0"], 1),
+    ("Tab", ["Строка G, строка 1: пусто", "вводится, проверяется кнопкой «Проверить»"], 10),
+    ("Down", ["Строка G, строка 2: пусто"], 1),
+    ("1", [], 1), ("0", [], 1), ("1", [], 1),
+    ("Return", ["Строка G, строка 2: 1 0 1"], 1),
+]
+
+
 def fail(message):
     print("heard.py: " + message, file=sys.stderr)
     sys.exit(1)
@@ -215,7 +235,7 @@ def judge(press, lines):
     if warning:
         if sum(warning in line for line in said) != 1:
             return "the warning not said exactly once"
-        if not any(line.startswith("OK") for line in said):
+        if not any(line.startswith("ОК") for line in said):
             return "the box's button not said"
         return None
     if name:
@@ -229,6 +249,29 @@ def judge(press, lines):
     if ". ".join(said) != change:
         return "not exactly what changed"
     return None
+
+
+def walk_desktop(orca, target, work):
+    """DESKTOP_WALK on a fresh start of the program; returns how many keys were not heard."""
+    print("== the menus, the shortcuts and a report table", flush=True)
+    app = start(orca, target, work)
+    faults = 0
+    for key, wanted, tries in DESKTOP_WALK:
+        for _ in range(tries):
+            orca.xdotool("key", "--clearmodifiers", key)
+            time.sleep(0.2)
+            orca.quiet(PATIENCE.get(key, 6.0), started=bool(wanted))
+            lines = orca.take()
+            said = [normal(line) for line in lines]
+            missing = [w for w in wanted if not any(line.startswith(w) for line in said)]
+            if not missing:
+                break
+        print(("   " if not missing else "!! ") + key.ljust(10) + " wanted: " +
+              (" | ".join(wanted) or "(anything)"))
+        print("              heard: " + (" | ".join(lines) or "(nothing)"))
+        faults += bool(missing)
+    stop(app)
+    return faults
 
 
 def main():
@@ -292,6 +335,8 @@ def main():
             print("              heard: " + (" | ".join(lines) or "(nothing)"))
             faults += not heard
         stop(app)
+        if not target.endswith(".html"):
+            faults += walk_desktop(orca, target, work)
     if faults:
         fail(f"{faults} keys were not heard as the bench says")
 
