@@ -60,6 +60,8 @@ bool OutsideTheMenus(const QAccessibleEvent& event) {
 // Orca drops a menu's name when its item's focus follows at once; the item waits a little.
 constexpr int kItemAfterMenuName = 300;  // ms
 
+QAccessible::UpdateHandler beforeTheMenus = nullptr;  // the handler while no menu is open
+
 void TellInsideTheMenus(QAccessibleEvent* event) {
     static QElapsedTimer sinceMenuName;
     if (OutsideTheMenus(*event)) return;
@@ -77,21 +79,20 @@ void TellInsideTheMenus(QAccessibleEvent* event) {
             return;
         }
     }
-    // Handed on as Qt would: without a handler, the event goes to the screen reader.
-    QAccessible::installUpdateHandler(nullptr);
+    // Handed on as Qt would: to the handler before, or without one to the screen reader.
+    QAccessible::installUpdateHandler(beforeTheMenus);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(&TellInsideTheMenus);
 }
 
 void HearMenusOnly(bool menuOpen) {
-    static QAccessible::UpdateHandler before = nullptr;
     static bool on = false;
     if (menuOpen == on) return;
     on = menuOpen;
     if (on)
-        before = QAccessible::installUpdateHandler(&TellInsideTheMenus);
+        beforeTheMenus = QAccessible::installUpdateHandler(&TellInsideTheMenus);
     else
-        QAccessible::installUpdateHandler(before);
+        QAccessible::installUpdateHandler(beforeTheMenus);
 }
 
 // The autosave a run left: its snapshot and lines read into a session's file.
