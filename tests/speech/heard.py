@@ -12,7 +12,8 @@ and say-all off. After each key the lines Orca spoke, once it has fallen quiet, 
   - after a refused press: the warning's text once, and the box's button;
   - after the Return that closes the box: the key's name again, and what changed, once.
 Then the lab report is walked by keys on a fresh start: each field reached by Tab must be heard
-by its caption, and «Проверить» by what it found. Orca allows one copy per user, so the test
+by its caption, and «Проверить» by what it found. On the desktop a last fresh start walks the
+menus, the shortcuts from the bench and a report table (DESKTOP_WALK). Orca allows one copy per user, so the test
 lives in a process namespace of its own, and all it starts ends with it. Without Orca and its companions the test fails; it never skips.
 """
 
