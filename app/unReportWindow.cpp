@@ -51,9 +51,8 @@ void HeardFromTheFirstFocus(QWidget* parent, QObject* plainFocus) {
 }
 
 // Tab into a line edit selects its text, and Qt 6.4 tells a screen reader of the selection
-// before the focus and with its last character cut: Orca said the date twice, the second time
-// short, and «Текст не выделен» on leaving. Entered without the selection, a field is said
-// once and whole.
+// before the focus: Orca said the date twice, «выделен» after each, and «Текст не выделен» on
+// leaving. Entered without the selection, a field is said once.
 class TPlainFocus : public QObject {
 public:
     using QObject::QObject;
@@ -87,9 +86,9 @@ QString Wrapped(const QString& caption, int width = 10) {
     return lines.join('\n');
 }
 
-// What a screen reader says of a table's cell: its column, row, value and state, so that a
-// student moving by arrows always knows where he is and what the cell holds.
-// (its kind and mark are its description, said after it).
+// What a screen reader says of a table's cell: its column, row and value, so that a student
+// moving by arrows always knows where he is and what the cell holds. Its kind and mark are its
+// description, said after it.
 QString CellSpeech(const QString& column, int row, const std::string& text) {
     return QStringLiteral("%1, строка %2: %3")
         .arg(column)
@@ -103,8 +102,8 @@ constexpr int kAfterActivation = 600;  // ms
 }  // namespace
 
 // Qt tells a screen reader of a table's focus after the focus of its current cell, and Orca then
-// says the table's size, never the cell; after an edit the focus comes back the same way. The
-// cell told again once the focus has settled is what is heard.
+// said the table alone, never the cell; after an edit the focus comes back the same way. The
+// cell told again once the focus has settled is heard after the table.
 class TReportTable : public QTableWidget {
 public:
     using QTableWidget::QTableWidget;
@@ -303,8 +302,9 @@ void TReportWindow::BuildForms(const TReportTasks& tasks) {
         QWidget* editor = nullptr;
         if (item.words) {
             auto* words = new TWordsEdit([this, id] {
-                const TCellView& view = cells_[id];
-                if (!updating_) emit CellTyped(id, view.words->toPlainText().toStdString());
+                const auto view = cells_.find(id);
+                if (!updating_ && view != cells_.end() && view->second.words)
+                    emit CellTyped(id, view->second.words->toPlainText().toStdString());
             });
             words->setAccessibleName(Q(item.caption));
             cells_[id] = {item.kind, nullptr, words, nullptr, 0, 0};

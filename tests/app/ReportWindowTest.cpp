@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -356,8 +357,8 @@ private slots:
     }
 
     // At its normal size the report shows every column of every table without scrolling
-    // sideways, and a screen reader hears a cell by its column and row with its value, the new
-    // value once one is entered.
+    // sideways, a screen reader hears a cell by its column and row with its value, the new
+    // value once one is entered, and sentences are typed on several lines.
     void reportFitsItsWindowAndNamesItsCells() {
         TMainWindow window(Folder("autosave-fit"));
         window.show();
@@ -382,6 +383,19 @@ private slots:
         cell->setText("3");
         QCOMPARE(window.Report().cells.at("1.words.2.weight"), "3");
         QCOMPARE(cell->data(Qt::AccessibleTextRole).toString(), "Вес слова, строка 2: 3");
+
+        // A field for sentences keeps its lines, handed on when the student leaves it by Tab.
+        report.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&report));
+        QPlainTextEdit* proof = nullptr;
+        for (QPlainTextEdit* edit : report.findChildren<QPlainTextEdit*>())
+            if (edit->accessibleName() == "Как доказано, что меньшего расстояния нет") proof = edit;
+        QVERIFY(proof);
+        proof->setFocus();
+        proof->setPlainText("d = 2\nall pairs");
+        QTest::keyClick(proof, Qt::Key_Tab);
+        QVERIFY(!proof->hasFocus());
+        QCOMPARE(window.Report().cells.at("2.proof"), "d = 2\nall pairs");
     }
 
     // The form printed on A4 as a student fills it by hand: the summary's captions break
