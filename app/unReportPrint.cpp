@@ -33,7 +33,7 @@ QString Value(const TReport& report, const std::set<std::string>& unobserved,
 // A size smaller than the text's: the widest tables (the summary, the error vectors) fit the
 // page with every caption broken between words only.
 const QString kFramed = QStringLiteral(
-    "<table border='1' cellspacing='0' cellpadding='3' width='100%' style='font-size: 8pt'>");
+    "<table border='1' cellspacing='0' cellpadding='2' width='100%' style='font-size: 7pt'>");
 // Two blank lines, room for a sentence written by hand.
 const QString kEmptyLines = QStringLiteral("&nbsp;<br>&nbsp;");
 

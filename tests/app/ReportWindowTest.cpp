@@ -420,23 +420,32 @@ private slots:
         std::vector<TWord> words;
         static const QRegularExpression word(
             R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
-        for (const auto& found : word.globalMatch(QString::fromUtf8(boxes.readAllStandardOutput())))
+        const QString bbox = QString::fromUtf8(boxes.readAllStandardOutput());
+        for (const auto& found : word.globalMatch(bbox))
             words.push_back(
                 {found.captured(3), found.captured(1).toDouble(), found.captured(2).toDouble()});
+        // Nothing runs off the paper's right edge.
+        static const QRegularExpression page(R"re(<page width="([\d.]+)")re");
+        const double pageWidth = page.match(bbox).captured(1).toDouble();
+        QVERIFY(pageWidth > 0);
         QString printed;
-        for (const TWord& w : words) printed += w.text + ' ';
+        for (const TWord& w : words) {
+            printed += w.text + ' ';
+            QVERIFY2(w.right <= pageWidth, qPrintable(w.text + " is off the paper"));
+        }
         for (const char* screenOnly : {"Осталось сделать", "Ещё не сделано", "Всё сделано"})
             QVERIFY2(!printed.contains(QString::fromUtf8(screenOnly)), screenOnly);
 
-        // The summary: from its caption to the conclusion after it.
         const auto at = [&](const QString& text, std::size_t from) {
             for (std::size_t i = from; i < words.size(); ++i)
                 if (words[i].text == text) return i;
             return words.size();
         };
+        // The summary: from its caption on (the text reads a table's columns in any order; only
+        // the last conclusion and the answers follow it).
         const std::size_t begin = at(QStringLiteral("Сводная"), 0);
-        const std::size_t end = at(QStringLiteral("Вывод"), begin);
-        QVERIFY2(end < words.size(), "no summary table printed");
+        const std::size_t end = words.size();
+        QVERIFY2(begin < end, "no summary table printed");
         QStringList inSummary;
         for (std::size_t i = begin; i < end; ++i) inSummary << words[i].text;
         for (const TExperimentForm& form : ReportForms())
