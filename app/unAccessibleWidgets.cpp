@@ -29,11 +29,18 @@ TfrmTrevalon* PanelOf(const QObject* element) {
     return element ? qobject_cast<TfrmTrevalon*>(element->parent()) : nullptr;
 }
 
-// The window: its objects are the elements shown, in the order they are read.
+// The window: its objects are the elements shown, in the order they are read. Under the
+// program's menu bar it is the window's panel, not a second window: Orca said «рамка» for it at
+// the start, after the window's own title, and again whenever a menu gave the focus back.
 class TPanelAccessible : public QAccessibleWidget {
 public:
     explicit TPanelAccessible(TfrmTrevalon* panel)
-        : QAccessibleWidget(panel, QAccessible::Window) {}
+        : QAccessibleWidget(panel, panel->isWindow() ? QAccessible::Window : QAccessible::Pane) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && !widget()->isWindow()) return QStringLiteral("Стенд");
+        return QAccessibleWidget::text(t);
+    }
 
     int childCount() const override { return int(Children().size()); }
 
@@ -90,8 +97,10 @@ public:
                 return kind_ == TElementKind::Switch
                            ? ToQString(SwitchValueText(NameOf(*widget()), Element()->Tag))
                            : QString();
-            case QAccessible::Description:
-                return panel->Announcement(*widget());
+            case QAccessible::Description: {
+                const QString said = panel->Announcement(*widget());
+                return said.isEmpty() && kind_ == TElementKind::Switch ? PositionName() : said;
+            }
             default:
                 return QAccessibleWidget::text(t);
         }
@@ -143,6 +152,16 @@ public:
 
 private:
     TFlickerFreePaintBox* Element() const { return static_cast<TFlickerFreePaintBox*>(widget()); }
+
+    // Orca reads a slider's value as its bare number; the position's name follows it, so that a
+    // switch reached by Tab is heard as «1. Код с проверкой на чётность», as the manual says.
+    QString PositionName() const {
+        const std::string value = SwitchValueText(NameOf(*widget()), Element()->Tag);
+        const std::size_t dot = value.find(". ");
+        return dot == std::string::npos
+                   ? QString()
+                   : ToQString(ForTheEar(std::string_view(value).substr(dot + 2)));
+    }
 
     TElementKind kind_;
 };

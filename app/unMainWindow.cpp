@@ -1,12 +1,16 @@
 #include "unMainWindow.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -16,6 +20,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 
 #include "unFileText.h"
 #include "unJournalCsv.h"
@@ -39,11 +44,69 @@ QString FileFilter() { return QStringLiteral("Отчёт Trevalon (*%1)").arg(Q(
 
 QString Today() { return QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")); }
 
+// An open menu holds the keyboard, but on X the window takes it back for a moment when Right
+// closes one menu before the next opens, and Qt tells a screen reader that the window is active
+// and focused again, after the new menu's item: Orca then said the window, or the bench's key
+// last reached, where the menu was to be heard. While a menu is open, nothing outside the menus
+// is told to have the focus or to be active.
+bool OutsideTheMenus(const QAccessibleEvent& event) {
+    if (qobject_cast<QMenu*>(event.object()) || qobject_cast<QMenuBar*>(event.object()))
+        return false;
+    if (event.type() == QAccessible::Focus) return true;
+    return event.type() == QAccessible::StateChanged &&
+           static_cast<const QAccessibleStateChangeEvent&>(event).changedStates().active;
+}
+
+// Orca drops a menu's name when its item's focus follows at once; the item waits a little.
+constexpr int kItemAfterMenuName = 300;  // ms
+
+QAccessible::UpdateHandler beforeTheMenus = nullptr;  // the handler while no menu is open
+
+void TellInsideTheMenus(QAccessibleEvent* event) {
+    static QElapsedTimer sinceMenuName;
+    if (OutsideTheMenus(*event)) return;
+    if (event->type() == QAccessible::Focus) {
+        if (qobject_cast<QMenuBar*>(event->object())) sinceMenuName.start();
+        auto* menu = qobject_cast<QMenu*>(event->object());
+        if (menu && sinceMenuName.isValid() && sinceMenuName.elapsed() < kItemAfterMenuName) {
+            const int child = event->child();
+            QTimer::singleShot(kItemAfterMenuName, menu, [menu, child] {
+                if (!menu->isVisible()) return;
+                QAccessibleEvent later(menu, QAccessible::Focus);
+                later.setChild(child);
+                QAccessible::updateAccessibility(&later);
+            });
+            return;
+        }
+    }
+    // Handed on as Qt would: to the handler before, or without one to the screen reader.
+    QAccessible::installUpdateHandler(beforeTheMenus);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&TellInsideTheMenus);
+}
+
+void HearMenusOnly(bool menuOpen) {
+    static bool on = false;
+    if (menuOpen == on) return;
+    on = menuOpen;
+    if (on)
+        beforeTheMenus = QAccessible::installUpdateHandler(&TellInsideTheMenus);
+    else
+        QAccessible::installUpdateHandler(beforeTheMenus);
+}
+
 // The autosave a run left: its snapshot and lines read into a session's file.
 bool ReadSlot(const QString& slot, std::string& snapshot, std::string& lines) {
     if (!ReadReportText(Snapshot(slot), snapshot, nullptr)) return false;
     ReadReportText(Lines(slot), lines, nullptr);
     return true;
+}
+
+// A box with one button, «ОК» as Russian writes it (Qt's own is Latin).
+void Tell(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text) {
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
+    box.exec();
 }
 
 }  // namespace
@@ -77,8 +140,14 @@ void TMainWindow::BuildMenu() {
     // F10 opens the first menu, as in the desktop's other programs: with a Russian keyboard the
     // menus' Alt letters are Cyrillic, and Alt alone opens nothing in Qt's style here.
     auto* menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(menuBar()->actions().constFirst()); });
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        QAction* first = menuBar()->actions().constFirst();
+        HearMenusOnly(true);
+        menuBar()->setActiveAction(first);
+        // Opened on its first item, as Down would: a menu with nothing highlighted says nothing.
+        if (QMenu* menu = first->menu(); menu && !menu->actions().isEmpty())
+            menu->setActiveAction(menu->actions().constFirst());
+    });
     QMenu* file = menuBar()->addMenu(QStringLiteral("&Файл"));
     file->addAction(QStringLiteral("&Новый отчёт"), QKeySequence::New, this,
                     &TMainWindow::NewReportAsked);
@@ -106,6 +175,14 @@ void TMainWindow::BuildMenu() {
     // The report's own window answers the same shortcuts: a student typing there saves with
     // Ctrl+S and checks with Ctrl+K without going back to the bench.
     reportActions_ = file->actions() + report->actions();
+    // A menu is named by its title, so that an item reached in another menu is heard with it.
+    for (QMenu* menu : {file, report, help}) {
+        menu->setAccessibleName(menu->title().remove('&'));
+        connect(menu, &QMenu::aboutToShow, this, [] { HearMenusOnly(true); });
+        connect(menu, &QMenu::aboutToHide, this, [this] {
+            QTimer::singleShot(0, this, [] { HearMenusOnly(QApplication::activePopupWidget()); });
+        });
+    }
 }
 
 void TMainWindow::showEvent(QShowEvent* event) {
@@ -188,11 +265,10 @@ void TMainWindow::AutosaveFailed(const QString& why) {
     lines_.close();
     if (autosaveFailed_) return;
     autosaveFailed_ = true;
-    QMessageBox::warning(
-        this, QStringLiteral("Автосохранение не удалось"),
-        QStringLiteral("Отчёт не удаётся сохранять автоматически: %1\nВсё сделанное остаётся в "
-                       "программе; сохраните отчёт в файл (Файл → Сохранить, Ctrl+S).")
-            .arg(why));
+    Tell(this, QMessageBox::Warning, QStringLiteral("Автосохранение не удалось"),
+         QStringLiteral("Отчёт не удаётся сохранять автоматически: %1\nВсё сделанное остаётся в "
+                        "программе; сохраните отчёт в файл (Файл → Сохранить, Ctrl+S).")
+             .arg(why));
 }
 
 void TMainWindow::OfferUnfinished() {
@@ -308,11 +384,10 @@ void TMainWindow::TakeUnfinished(TUnfinishedAnswer answer) {
     unfinished_.clear();
     Autosave();
     if (!kept.isEmpty())
-        QMessageBox::information(
-            this, QStringLiteral("Отчёт отложен"),
-            QStringLiteral("Незавершённый отчёт сохранён в файле %1.\nОткрыть его можно в меню "
-                           "Файл → Открыть отложенный…")
-                .arg(QDir::toNativeSeparators(kept)));
+        Tell(this, QMessageBox::Information, QStringLiteral("Отчёт отложен"),
+             QStringLiteral("Незавершённый отчёт сохранён в файле %1.\nОткрыть его можно в меню "
+                            "Файл → Открыть отложенный…")
+                 .arg(QDir::toNativeSeparators(kept)));
 }
 
 // ---- beginning a session ----
@@ -339,7 +414,15 @@ bool TMainWindow::MayReplaceReport() {
 }
 
 void TMainWindow::NewReportAsked() {
-    if (MayReplaceReport()) NewReport(Report().tasks.variant);
+    if (!MayReplaceReport()) return;
+    NewReport(Report().tasks.variant);
+    // The bench and the report start afresh with nothing to show it: said in the window asked.
+    const QString said = QStringLiteral("Новый отчёт, вариант %1. Стенд в начальном состоянии.")
+                             .arg(Report().tasks.variant);
+    if (reportWindow_ && reportWindow_->isActiveWindow())
+        reportWindow_->Say(said);
+    else
+        panel_->Say(said);
 }
 
 void TMainWindow::NewReport(int variant) {
@@ -389,10 +472,10 @@ void TMainWindow::OpenPutAside() {
 void TMainWindow::OpenNamed(const QString& path) {
     QString error;
     if (!OpenFile(path, &error)) {
-        QMessageBox::warning(this, QStringLiteral("Отчёт не открыт"),
-                             QStringLiteral("Файл %1 не открыт: %2\nОтчёт, с которым вы работали, "
-                                            "не изменился.")
-                                 .arg(QDir::toNativeSeparators(path), error));
+        Tell(this, QMessageBox::Warning, QStringLiteral("Отчёт не открыт"),
+             QStringLiteral("Файл %1 не открыт: %2\nОтчёт, с которым вы работали, "
+                            "не изменился.")
+                 .arg(QDir::toNativeSeparators(path), error));
         return;
     }
     ShowReport();
@@ -406,7 +489,7 @@ bool TMainWindow::Save() {
     if (path_.isEmpty()) return SaveAs();
     QString error;
     if (SaveFile(path_, &error)) return true;
-    QMessageBox::warning(this, QStringLiteral("Отчёт не сохранён"), error);
+    Tell(this, QMessageBox::Warning, QStringLiteral("Отчёт не сохранён"), error);
     return false;
 }
 
@@ -423,7 +506,7 @@ bool TMainWindow::SaveAs() {
     if (!path.endsWith(Q(kReportExtension))) path += Q(kReportExtension);
     QString error;
     if (SaveFile(path, &error)) return true;
-    QMessageBox::warning(this, QStringLiteral("Отчёт не сохранён"), error);
+    Tell(this, QMessageBox::Warning, QStringLiteral("Отчёт не сохранён"), error);
     return false;
 }
 
@@ -451,7 +534,7 @@ void TMainWindow::ExportJournal() {
     if (path.isEmpty()) return;
     QString error;
     if (!WriteWholeFile(path, JournalCsv(Journal().Entries()), &error))
-        QMessageBox::warning(this, QStringLiteral("Журнал не сохранён"), error);
+        Tell(this, QMessageBox::Warning, QStringLiteral("Журнал не сохранён"), error);
 }
 
 TReportWindow& TMainWindow::ReportWindow() {

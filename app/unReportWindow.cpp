@@ -1,6 +1,10 @@
 #include "unReportWindow.h"
 
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,13 +12,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "unAnnouncer.h"
 #include "unJournalCsv.h"
@@ -35,18 +43,116 @@ QColor CellColour(TCellKind kind, TMark mark, bool unobserved) {
 // Qt tells a screen reader of a line edit's first caret move, on the first focus, before the
 // focus itself; Orca takes the move for the focus and says nothing. The move told once here,
 // the first Tab into the field is heard like every later one.
-void HeardFromTheFirstFocus(QWidget* parent) {
-    for (QLineEdit* edit : parent->findChildren<QLineEdit*>())
+void HeardFromTheFirstFocus(QWidget* parent, QObject* plainFocus) {
+    for (QLineEdit* edit : parent->findChildren<QLineEdit*>()) {
         edit->setCursorPosition(edit->cursorPosition());
+        if (!qobject_cast<QAbstractSpinBox*>(edit->parent())) edit->installEventFilter(plainFocus);
+    }
 }
 
+// Tab into a line edit selects its text, and Qt 6.4 tells a screen reader of the selection
+// before the focus: Orca said the date twice, «выделен» after each, and «Текст не выделен» on
+// leaving. Entered without the selection, a field is said once.
+class TPlainFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn || inside_) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::TabFocusReason && reason != Qt::BacktabFocusReason) return false;
+        QFocusEvent plain(QEvent::FocusIn, Qt::OtherFocusReason);
+        inside_ = true;
+        QCoreApplication::sendEvent(watched, &plain);
+        inside_ = false;
+        return true;
+    }
+
+private:
+    bool inside_ = false;
+};
+
+// A caption broken at spaces into lines of about `width` characters, so that a column is as
+// wide as its values or its longest word, not as its whole caption.
+QString Wrapped(const QString& caption, int width = 10) {
+    QStringList lines;
+    for (const QString& word : caption.split(' ', Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && lines.back().size() + 1 + word.size() <= width)
+            lines.back() += ' ' + word;
+        else
+            lines << word;
+    }
+    return lines.join('\n');
+}
+
+// What a screen reader says of a table's cell: its column, row and value, so that a student
+// moving by arrows always knows where he is and what the cell holds. Its kind and mark are its
+// description, said after it.
+QString CellSpeech(const QString& column, int row, const std::string& text) {
+    return QStringLiteral("%1, строка %2: %3")
+        .arg(column)
+        .arg(row)
+        .arg(text.empty() ? QStringLiteral("пусто") : Q(ForTheEar(text)));
+}
+
+// How long a window's title and focus take to be said once it is active.
+constexpr int kAfterActivation = 600;  // ms
+
 }  // namespace
+
+// Qt tells a screen reader of a table's focus after the focus of its current cell, and Orca then
+// said the table alone, never the cell; after an edit the focus comes back the same way. The
+// cell told again once the focus has settled is heard after the table.
+class TReportTable : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        QTableWidget::focusInEvent(event);
+        QTimer::singleShot(0, this, [this] { TellCurrentCell(); });
+    }
+
+private:
+    void TellCurrentCell() {
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(this);
+        const QModelIndex current = currentIndex();
+        if (!hasFocus() || !current.isValid() || !table || !table->tableInterface()) return;
+        QAccessibleInterface* cell =
+            table->tableInterface()->cellAt(current.row(), current.column());
+        if (!cell) return;
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(table->indexOfChild(cell));
+        QAccessible::updateAccessibility(&focus);
+    }
+};
+
+// A field for sentences: several lines, left by Tab like a one-line field, and handed on when
+// the student leaves it rather than at every key.
+class TWordsEdit : public QPlainTextEdit {
+public:
+    explicit TWordsEdit(std::function<void()> left) : left_(std::move(left)) {
+        setTabChangesFocus(true);
+        setFixedHeight(fontMetrics().lineSpacing() * 4 + 12);
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override {
+        QPlainTextEdit::focusOutEvent(event);
+        left_();
+    }
+
+private:
+    std::function<void()> left_;
+};
 
 TReportWindow::TReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("frmReport"));
     setWindowTitle(QStringLiteral("Отчёт о лабораторной работе"));
-    resize(760, 640);
+    resize(900, 640);  // wide enough for its widest tables, the summary and the error vectors
 
+    plainFocus_ = new TPlainFocus(this);
     tabs_ = new QTabWidget(this);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs_);
@@ -97,9 +203,14 @@ TReportWindow::TReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     formsLayout_ = new QVBoxLayout(forms_);
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
+    // The report is always taller than its window: a scroll bar that came and went would change
+    // the width its wrapped captions have, and with it their height, over and over.
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidget(forms_);
     scroll->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(scroll, 1);
+    // A screen reader names a tab's panel by its own name, not by the tab's.
+    page->setAccessibleName(QStringLiteral("Отчёт"));
     tabs_->addTab(page, QStringLiteral("&Отчёт"));
 
     auto* journalPage = new QWidget;
@@ -116,17 +227,40 @@ TReportWindow::TReportWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(csv, &QPushButton::clicked, this, &TReportWindow::ExportJournalRequested);
     journalLayout->addWidget(journal_);
     journalLayout->addWidget(csv);
+    journalPage->setAccessibleName(QStringLiteral("Журнал"));
     tabs_->addTab(journalPage, QStringLiteral("&Журнал"));
+    // The tabs' panel is read as a pane of layers; named by the tab shown, it says where one is.
+    if (auto* stack = tabs_->findChild<QStackedWidget*>()) {
+        const auto name = [this, stack](int index) {
+            stack->setAccessibleName(tabs_->tabText(index).remove('&'));
+        };
+        name(tabs_->currentIndex());
+        connect(tabs_, &QTabWidget::currentChanged, stack, name);
+    }
     status_ = new QStatusBar;
     status_->setSizeGripEnabled(false);
     announcer_ = new TAnnouncer(status_);
     outer->addWidget(status_);
-    HeardFromTheFirstFocus(this);
+    HeardFromTheFirstFocus(this, plainFocus_);
 }
 
 void TReportWindow::Say(const QString& text) {
     status_->showMessage(text);
-    announcer_->Say(text);
+    if (isActiveWindow()) {
+        announcer_->Say(text);
+        return;
+    }
+    // A window coming up has its title and its focus said first, and a sentence told before that
+    // is lost: it is said once the window is active.
+    pending_ = text;
+}
+
+bool TReportWindow::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && !pending_.isEmpty())
+        QTimer::singleShot(kAfterActivation, this, [this] {
+            if (!pending_.isEmpty()) announcer_->Say(std::exchange(pending_, {}));
+        });
+    return QWidget::event(event);
 }
 
 void TReportWindow::EmitTitle() {
@@ -144,36 +278,73 @@ void TReportWindow::BuildForms(const TReportTasks& tasks) {
     QVBoxLayout* boxLayout = nullptr;
     TFormWalk walk;
     walk.experiment = [&](const TExperimentForm& form) {
-        auto* box = new QGroupBox(QStringLiteral("Опыт %1. %2").arg(form.number).arg(Q(form.goal)));
+        // The goal wraps under a short title: a group box's title never wraps, and a long one
+        // would make the whole report scroll sideways.
+        auto* box = new QGroupBox(QStringLiteral("Опыт %1").arg(form.number));
+        box->setAccessibleName(QStringLiteral("Опыт %1. %2").arg(form.number).arg(Q(form.goal)));
         boxLayout = new QVBoxLayout(box);
+        auto* goal = new QLabel(Q(form.goal));
+        goal->setWordWrap(true);
+        boxLayout->addWidget(goal);
         formsLayout_->addWidget(box);
     };
     walk.section = [&](const TExperimentForm&, const TSectionForm& section) {
-        boxLayout->addWidget(new QLabel("<b>" + Q(section.heading).toHtmlEscaped() + "</b>"));
+        auto* heading = new QLabel("<b>" + Q(section.heading).toHtmlEscaped() + "</b>");
+        heading->setWordWrap(true);
+        boxLayout->addWidget(heading);
     };
     walk.field = [&](const TExperimentForm& form, const TItemForm& item) {
         const std::string id = FieldId(form.number, item.id);
         auto* row = new QFormLayout;
-        auto* edit = new QLineEdit;
-        edit->setAccessibleName(Q(item.caption));
-        edit->setReadOnly(item.kind == TCellKind::Given || item.kind == TCellKind::Observed);
-        row->addRow(Q(item.caption) + ":", edit);
+        row->setRowWrapPolicy(QFormLayout::WrapLongRows);
+        auto* caption = new QLabel(Q(item.caption) + ":");
+        caption->setWordWrap(true);
+        QWidget* editor = nullptr;
+        if (item.words) {
+            auto* words = new TWordsEdit([this, id] {
+                const auto view = cells_.find(id);
+                if (!updating_ && view != cells_.end() && view->second.words)
+                    emit CellTyped(id, view->second.words->toPlainText().toStdString());
+            });
+            words->setAccessibleName(Q(item.caption));
+            cells_[id] = {item.kind, nullptr, words, nullptr, 0, 0};
+            editor = words;
+        } else {
+            auto* edit = new QLineEdit;
+            edit->setAccessibleName(Q(item.caption));
+            edit->setReadOnly(item.kind == TCellKind::Given || item.kind == TCellKind::Observed);
+            connect(edit, &QLineEdit::editingFinished, this, [this, edit, id] {
+                if (!updating_ && !edit->isReadOnly())
+                    emit CellTyped(id, edit->text().toStdString());
+            });
+            cells_[id] = {item.kind, edit, nullptr, nullptr, 0, 0};
+            editor = edit;
+        }
+        caption->setBuddy(editor);
+        row->addRow(caption, editor);
         boxLayout->addLayout(row);
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit, id] {
-            if (!updating_ && !edit->isReadOnly()) emit CellTyped(id, edit->text().toStdString());
-        });
-        cells_[id] = {item.kind, edit, nullptr, 0, 0};
     };
     walk.table = [&](const TExperimentForm& form, const TItemForm& item, int rows) {
         auto* caption = new QLabel(Q(item.caption));
-        auto* table = new QTableWidget(rows, int(item.columns.size()));
+        caption->setWordWrap(true);
+        auto* table = new TReportTable(rows, int(item.columns.size()));
         caption->setBuddy(table);
         table->setAccessibleName(Q(item.caption));
         table->setTabKeyNavigation(false);
+        // A selection's colour would hide the cell's own, which shows its mark.
+        table->setSelectionMode(QAbstractItemView::NoSelection);
         QStringList heads;
-        for (const TColumnForm& column : item.columns) heads << Q(column.caption);
+        for (const TColumnForm& column : item.columns) heads << Wrapped(Q(column.caption));
         table->setHorizontalHeaderLabels(heads);
         table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        // A long value (a code's name) wraps in a taller row rather than widening its column.
+        table->horizontalHeader()->setMaximumSectionSize(
+            table->fontMetrics().horizontalAdvance(QStringLiteral("Переданное слово")));
+        table->setWordWrap(true);
+        // As wide as its columns: the report scrolls as a whole, never a table inside it.
+        table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+        table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Minimum);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < int(item.columns.size()); ++c) {
                 const TColumnForm& column = item.columns[std::size_t(c)];
@@ -183,10 +354,10 @@ void TReportWindow::BuildForms(const TReportTasks& tasks) {
                 if (column.kind == TCellKind::Given || column.kind == TCellKind::Observed)
                     cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
                 table->setItem(r, c, cell);
-                cells_[id] = {column.kind, nullptr, table, r, c};
+                cells_[id] = {column.kind, nullptr, nullptr, table, r, c};
             }
         table->setMinimumHeight(
-            std::min(360, table->horizontalHeader()->height() + 8 +
+            std::min(360, table->horizontalHeader()->sizeHint().height() + 8 +
                               rows * table->verticalHeader()->defaultSectionSize()));
         connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
             if (updating_ || !(cell->flags() & Qt::ItemIsEditable)) return;
@@ -198,12 +369,13 @@ void TReportWindow::BuildForms(const TReportTasks& tasks) {
     };
     WalkForms(tasks, walk);
     formsLayout_->addStretch();
-    HeardFromTheFirstFocus(forms_);
+    HeardFromTheFirstFocus(forms_, plainFocus_);
 }
 
 void TReportWindow::ShowReport(const TReport& report, const std::set<std::string>& unobserved) {
     updating_ = true;
-    if (!built_ || !(shownTasks_ == report.tasks)) {
+    const bool rebuilt = !built_ || !(shownTasks_ == report.tasks);
+    if (rebuilt) {
         BuildForms(report.tasks);
         shownTasks_ = report.tasks;
         built_ = true;
@@ -230,16 +402,26 @@ void TReportWindow::ShowReport(const TReport& report, const std::set<std::string
             QPalette palette = view.edit->palette();
             palette.setColor(QPalette::Base, CellColour(view.kind, mark, unseen));
             view.edit->setPalette(palette);
+        } else if (view.words) {
+            if (view.words->toPlainText().toStdString() != text) view.words->setPlainText(Q(text));
+            view.words->setAccessibleDescription(state);
+            view.words->setToolTip(state);
         } else if (QTableWidgetItem* cell = view.table->item(view.row, view.column)) {
             if (cell->text().toStdString() != text) cell->setText(Q(text));
-            // An empty cell says so, where it would say nothing at all.
+            const QString column =
+                view.table->model()->headerData(view.column, Qt::Horizontal).toString();
             cell->setData(Qt::AccessibleTextRole,
-                          text.empty() ? QStringLiteral("пусто") : Q(ForTheEar(text)));
+                          CellSpeech(column.simplified(), view.row + 1, text));
             cell->setData(Qt::AccessibleDescriptionRole, state);
             cell->setToolTip(state);
             cell->setBackground(CellColour(view.kind, mark, unseen));
         }
     }
+    // The rows fit the task's values once, when they are laid out: rows that fit themselves
+    // at every change of every cell would keep a large report busy.
+    if (rebuilt)
+        for (QTableWidget* table : forms_->findChildren<QTableWidget*>())
+            table->resizeRowsToContents();
     missing_->clear();
     for (const std::string& line : MissingForTasks(report)) missing_->addItem(Q(line));
     if (missing_->count() == 0) missing_->addItem(Q(kAllDone));

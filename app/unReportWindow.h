@@ -11,6 +11,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QStatusBar;
@@ -48,10 +49,14 @@ signals:
     void CheckRequested();
     void ExportJournalRequested();
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     struct TCellView {
         TCellKind kind;
         QLineEdit* edit = nullptr;
+        QPlainTextEdit* words = nullptr;  // a field for sentences
         QTableWidget* table = nullptr;
         int row = 0, column = 0;
     };
@@ -61,6 +66,7 @@ private:
     QTabWidget* tabs_ = nullptr;
     QStatusBar* status_ = nullptr;
     TAnnouncer* announcer_ = nullptr;
+    QObject* plainFocus_ = nullptr;  // enters line edits without selecting their text
     QLineEdit *student_ = nullptr, *group_ = nullptr, *date_ = nullptr;
     QSpinBox* variant_ = nullptr;
     QListWidget* missing_ = nullptr;
@@ -69,6 +75,7 @@ private:
     QTableWidget* journal_ = nullptr;
     std::map<std::string, TCellView> cells_;
     TReportTasks shownTasks_;
+    QString pending_;  // to be said once the window is active
     bool built_ = false;
     bool updating_ = false;
 };

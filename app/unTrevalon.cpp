@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QWindow>
@@ -136,8 +137,12 @@ void TfrmTrevalon::ShowOnDisplay(const std::string& text) {
 void TfrmTrevalon::ShowWarning(const std::string& text) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("ВНИМАНИЕ!!!"), ToQString(text),
                     QMessageBox::Ok, this);
+    // Qt's own word is Latin; the program speaks Russian, and «ОК» is how Russian writes it.
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("ОК"));
     box.exec();
 }
+
+void TfrmTrevalon::Say(const QString& text) { announcer_->Say(text); }
 
 void TfrmTrevalon::RunHelp() {
     OpenHelp(

@@ -36,6 +36,8 @@ public:
     // What was said after the last action if `element` is the one acted on, until the focus
     // moves on; otherwise empty.
     QString Announcement(const QWidget& element) const;
+    // Has a screen reader say a sentence that no element's change says.
+    void Say(const QString& text);
 
     int Tag(std::string_view name) const override;
     void SetTag(std::string_view name, int tag) override;

@@ -106,8 +106,11 @@ private slots:
                  "2. Код с повторением без инверсии. " +
                      main->windowTitle().mid(Q(kProductName).size() + 3));
         QCOMPARE(announcer->Text(), Reader(main->Widget("S41"))->text(QAccessible::Description));
+        // Once the focus has moved on, the switch tells its position's name alone, which
+        // follows the bare number a screen reader reads from its value.
         Keys("K211");
-        QVERIFY(Reader(main->Widget("S41"))->text(QAccessible::Description).isEmpty());
+        QCOMPARE(Reader(main->Widget("S41"))->text(QAccessible::Description),
+                 QString("Код с повторением без инверсии"));
     }
     // The focus goes back to the key that opened a warning box or the About window; Enter or
     // Escape closes the box, Escape the About window, F1 is the help key anywhere.

@@ -1,10 +1,17 @@
 #include <QDir>
+#include <QFontMetricsF>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -15,6 +22,7 @@
 #include "unJournal.h"
 #include "unMainWindow.h"
 #include "unPictures.h"
+#include "unReport.h"
 #include "unReportFile.h"
 #include "unReportWindow.h"
 #include "unTrevalon.h"
@@ -346,6 +354,130 @@ private slots:
             QCOMPARE(QString::fromStdString(ReadReportFile(text.toStdString(), read)), QString());
             QCOMPARE(read, old);
         }
+    }
+
+    // At its normal size the report shows every column of every table without scrolling
+    // sideways, a screen reader hears a cell by its column and row with its value, the new
+    // value once one is entered, and sentences are typed on several lines.
+    void reportFitsItsWindowAndNamesItsCells() {
+        TMainWindow window(Folder("autosave-fit"));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.ShowReport();
+        TReportWindow& report = window.ReportWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(&report));
+        QTRY_COMPARE(report.findChild<QScrollArea*>()->horizontalScrollBar()->maximum(), 0);
+        for (QTableWidget* table : report.findChildren<QTableWidget*>())
+            if (table->objectName() != "journal")
+                QVERIFY2(table->horizontalHeader()->length() <= table->viewport()->width(),
+                         qPrintable(QString("%1 px too wide: %2")
+                                        .arg(table->horizontalHeader()->length() -
+                                             table->viewport()->width())
+                                        .arg(table->accessibleName())));
+
+        int row = 0, column = 0;
+        QTableWidget* table = report.CellTable("1.words.2.weight", &row, &column);
+        QVERIFY(table);
+        QTableWidgetItem* cell = table->item(row, column);
+        QCOMPARE(cell->data(Qt::AccessibleTextRole).toString(), "Вес слова, строка 2: пусто");
+        cell->setText("3");
+        QCOMPARE(window.Report().cells.at("1.words.2.weight"), "3");
+        QCOMPARE(cell->data(Qt::AccessibleTextRole).toString(), "Вес слова, строка 2: 3");
+
+        // A field for sentences keeps its lines, handed on when the student leaves it by Tab.
+        report.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&report));
+        QPlainTextEdit* proof = nullptr;
+        for (QPlainTextEdit* edit : report.findChildren<QPlainTextEdit*>())
+            if (edit->accessibleName() == "Как доказано, что меньшего расстояния нет") proof = edit;
+        QVERIFY(proof);
+        proof->setFocus();
+        proof->setPlainText("d = 2\nall pairs");
+        QTest::keyClick(proof, Qt::Key_Tab);
+        QVERIFY(!proof->hasFocus());
+        QCOMPARE(window.Report().cells.at("2.proof"), "d = 2\nall pairs");
+    }
+
+    // The form printed on A4 as a student fills it by hand: the summary's captions break
+    // between words only, a parameter's column has room for «N₀ =», and the list of what is
+    // left to do, which is for the screen, is not on the paper.
+    void printedFormFitsA4() {
+        TMainWindow window(Folder("autosave-print"));
+        const QString pdf = Folder("form.pdf");
+        window.PrintToPdf(pdf);
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished(30'000));
+        QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains("(A4)"), "not A4");
+
+        QProcess boxes;
+        boxes.start("pdftotext", {"-bbox", pdf, "-"});
+        QVERIFY(boxes.waitForFinished(30'000));
+        struct TWord {
+            QString text;
+            double left, right;
+        };
+        std::vector<TWord> words;
+        static const QRegularExpression word(
+            R"re(<word xMin="([\d.]+)" yMin="[\d.]+" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re");
+        const QString bbox = QString::fromUtf8(boxes.readAllStandardOutput());
+        for (const auto& found : word.globalMatch(bbox))
+            words.push_back(
+                {found.captured(3), found.captured(1).toDouble(), found.captured(2).toDouble()});
+        // Nothing runs off the paper's right edge.
+        static const QRegularExpression page(R"re(<page width="([\d.]+)")re");
+        const double pageWidth = page.match(bbox).captured(1).toDouble();
+        QVERIFY(pageWidth > 0);
+        QString printed;
+        for (const TWord& w : words) {
+            printed += w.text + ' ';
+            QVERIFY2(w.right <= pageWidth, qPrintable(w.text + " is off the paper"));
+        }
+        for (const char* screenOnly : {"Осталось сделать", "Ещё не сделано", "Всё сделано"})
+            QVERIFY2(!printed.contains(QString::fromUtf8(screenOnly)), screenOnly);
+
+        const auto at = [&](const QString& text, std::size_t from) {
+            for (std::size_t i = from; i < words.size(); ++i)
+                if (words[i].text == text) return i;
+            return words.size();
+        };
+        // The summary: from its caption on (the text reads a table's columns in any order; only
+        // the last conclusion and the answers follow it).
+        const std::size_t begin = at(QStringLiteral("Сводная"), 0);
+        const std::size_t end = words.size();
+        QVERIFY2(begin < end, "no summary table printed");
+        QStringList inSummary;
+        for (std::size_t i = begin; i < end; ++i) inSummary << words[i].text;
+        for (const TExperimentForm& form : ReportForms())
+            for (const TSectionForm& section : form.sections)
+                for (const TItemForm& item : section.items)
+                    if (item.id == "summary")
+                        for (const TColumnForm& column : item.columns)
+                            for (const QString& part :
+                                 QString::fromUtf8(column.caption.data(),
+                                                   qsizetype(column.caption.size()))
+                                     .split(' ', Qt::SkipEmptyParts))
+                                QVERIFY2(inSummary.contains(part),
+                                         qPrintable(part + " broken in: " + inSummary.join(' ')));
+
+        // The captions k, r, n, d stand centred over their columns, one after another.
+        QFont font(QStringLiteral("sans-serif"));
+        font.setPointSizeF(9);
+        QPdfWriter measure(Folder("measure.pdf"));
+        const double needed =
+            QFontMetricsF(font, &measure).horizontalAdvance("N₀ =") * 72.0 / measure.resolution();
+        std::vector<double> centres;
+        for (const char* name : {"k", "r", "n", "d"}) {
+            const std::size_t i = at(QString::fromUtf8(name), begin);
+            QVERIFY2(i < end, qPrintable(name));
+            centres.push_back((words[i].left + words[i].right) / 2);
+        }
+        for (std::size_t i = 1; i < centres.size(); ++i)
+            QVERIFY2(centres[i] - centres[i - 1] >= needed,
+                     qPrintable(QString("column %1 is %2 pt, «N₀ =» needs %3 pt")
+                                    .arg(i)
+                                    .arg(centres[i] - centres[i - 1])
+                                    .arg(needed)));
     }
 };
 

@@ -12,7 +12,8 @@ and say-all off. After each key the lines Orca spoke, once it has fallen quiet, 
   - after a refused press: the warning's text once, and the box's button;
   - after the Return that closes the box: the key's name again, and what changed, once.
 Then the lab report is walked by keys on a fresh start: each field reached by Tab must be heard
-by its caption, and «Проверить» by what it found. Orca allows one copy per user, so the test
+by its caption, and «Проверить» by what it found. On the desktop a last fresh start walks the
+menus, the shortcuts from the bench and a report table (DESKTOP_WALK). Orca allows one copy per user, so the test
 lives in a process namespace of its own, and all it starts ends with it. Without Orca and its companions the test fails; it never skips.
 """
 
@@ -58,6 +59,26 @@ REPORT_WALK = {
              ("ctrl+alt+k", "Проверено: верно 1, неверно 0", 1), ("Down", "строка 2", 1),
              ("Up", "Строка G: 1 0 0 1, верно | строка 1", 1)],
 }
+
+
+# The desktop's own ways, walked on a fresh start: a key, the lines that must all be heard after
+# it (each the start of a spoken line), and how often the key may be pressed until they are.
+# The switch reached by Tab says its code; F10 and Right say each menu with its highlighted item;
+# Ctrl+N and Ctrl+K from the bench are heard; a report table's cell is heard with its column, its
+# kind and its value, again after a typed value is entered.
+DESKTOP_WALK = [
+    ("Tab", ["Лабораторная работа", "Код с проверкой на чётность"], 12),
+    ("F10", ["Файл", "Новый отчёт"], 1),
+    ("Right", ["Отчёт", "Показать отчёт"], 1),
+    ("Right", ["Справка", "Руководство"], 1),
+    ("Escape", [], 1), ("Escape", [], 1),
+    ("ctrl+n", ["Новый отчёт, вариант 1"], 1),
+    ("ctrl+k", ["Проверено: верно 0, неверно 0"], 1),
+    ("Tab", ["Строка G, строка 1: пусто", "вводится, проверяется кнопкой «Проверить»"], 10),
+    ("Down", ["Строка G, строка 2: пусто"], 1),
+    ("1", [], 1), ("0", [], 1), ("1", [], 1),
+    ("Return", ["Строка G, строка 2: 1 0 1"], 1),
+]
 
 
 def fail(message):
@@ -217,18 +238,14 @@ def examples(tool, page):
     return found
 
 
-# The warning box's button as each edition names it.
-BOX_BUTTON = {"page": "ОК", "desktop": "OK"}
-
-
-def judge(press, lines, button):
+def judge(press, lines):
     """What is wrong with the lines spoken after a key, or None."""
     said = [normal(line) for line in lines]
     name, change, warning = (normal(press[k]) for k in ("name", "change", "warning"))
     if warning:
         if sum(warning in line for line in said) != 1:
             return "the warning not said exactly once"
-        if not any(line.startswith(button) for line in said):
+        if not any(line.startswith("ОК") for line in said):
             return "the box's button not said"
         return None
     if name:
@@ -248,6 +265,29 @@ def was_heard(wanted, lines):
     """Whether every text of `wanted` (joined by " | "; None: anything) is in a spoken line."""
     return wanted is None or all(any(part in normal(line) for line in lines)
                                  for part in wanted.split(" | "))
+
+
+def walk_desktop(orca, target, work):
+    """DESKTOP_WALK on a fresh start of the program; returns how many keys were not heard."""
+    print("== the menus, the shortcuts and a report table", flush=True)
+    app = start(orca, target, work)
+    faults = 0
+    for key, wanted, tries in DESKTOP_WALK:
+        for _ in range(tries):
+            orca.xdotool("key", "--clearmodifiers", key)
+            time.sleep(0.2)
+            orca.quiet(PATIENCE.get(key, 6.0), started=bool(wanted))
+            lines = orca.take()
+            said = [normal(line) for line in lines]
+            missing = [w for w in wanted if not any(line.startswith(w) for line in said)]
+            if not missing:
+                break
+        print(("   " if not missing else "!! ") + key.ljust(10) + " wanted: " +
+              (" | ".join(wanted) or "(anything)"))
+        print("              heard: " + (" | ".join(lines) or "(nothing)"))
+        faults += bool(missing)
+    stop(app)
+    return faults
 
 
 def main():
@@ -283,8 +323,7 @@ def main():
                     orca.quiet(PATIENCE.get(press["key"], 6.0),
                                started=bool(press["name"] or press["change"] or press["warning"]))
                     lines = orca.take()
-                    fault = judge(press, lines,
-                                  BOX_BUTTON["page" if target.endswith(".html") else "desktop"])
+                    fault = judge(press, lines)
                     if at > 0 or fault is None or skips == 0:
                         break
                     skips -= 1
@@ -312,6 +351,8 @@ def main():
             print("              heard: " + (" | ".join(lines) or "(nothing)"))
             faults += not heard
         stop(app)
+        if not target.endswith(".html"):
+            faults += walk_desktop(orca, target, work)
     if faults:
         fail(f"{faults} keys were not heard as the bench says")
 
